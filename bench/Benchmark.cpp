@@ -1,0 +1,60 @@
+// Measures the start-up and per-use costs of the viewer's core on synthetic data.
+// Prints one line per measurement: name, repetitions, median milliseconds per repetition.
+
+#include "ClassSetting.h"
+#include "IniFile.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <clocale>
+#include <functional>
+#include <vector>
+
+namespace {
+
+void Measure(const QString& Name, int Repetitions, const std::function<void()>& Work)
+{
+    std::vector<double> Milliseconds;
+    for (int I = 0; I < Repetitions; ++I) {
+        QElapsedTimer Timer;
+        Timer.start();
+        Work();
+        Milliseconds.push_back(Timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(Milliseconds.begin(), Milliseconds.end());
+    QTextStream(stdout) << Name << "\t" << Repetitions << "\t"
+                        << QString::number(Milliseconds[Milliseconds.size() / 2], 'f', 3)
+                        << " ms\n";
+}
+
+// An INI file as it looks after a few months: the settings and two placement sections.
+void WriteTypicalIniFile(const QString& Path)
+{
+    TIniFile Ini(Path);
+    for (const QString& Section : {QStringLiteral("MainForm"), QStringLiteral("FilloraForm")}) {
+        for (int Key = 0; Key < 10; ++Key)
+            Ini.WriteString(Section, QStringLiteral("Key%1").arg(Key), QStringLiteral("1,2,3,4"));
+    }
+}
+
+} // namespace
+
+int main()
+{
+    std::setlocale(LC_ALL, "");
+    QTemporaryDir Directory;
+    const QString IniPath = Directory.filePath(QStringLiteral("Quillary.ini"));
+    WriteTypicalIniFile(IniPath);
+
+    TSetting Setting;
+    Setting.SetBaseDirectory(Directory.filePath(QStringLiteral("snippet")));
+    Setting.SetFileMask(QStringLiteral("*.snippet"));
+    Setting.SetHotKey(QStringLiteral("Ctrl+Alt+S"));
+    Measure(QStringLiteral("settings save (5 atomic key writes)"), 50,
+            [&] { Setting.SaveToFile(IniPath); });
+    Measure(QStringLiteral("settings load"), 200, [&] { Setting.LoadFromFile(IniPath); });
+    return 0;
+}

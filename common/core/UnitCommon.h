@@ -1,0 +1,38 @@
+#pragma once
+
+// Small stateless helpers of both programs: where each program keeps its files (all next to
+// its executable), how a snippet's title follows from its path, the clipboard line break.
+
+#include <QString>
+
+// Which delimiters the path rules know: the host's by default, the other for portability.
+enum class TPathStyle {
+    Windows, // "\" between components, ":" after a drive letter
+    Posix,   // "/" only
+};
+
+#ifdef _WIN32
+inline constexpr TPathStyle HostPathStyle = TPathStyle::Windows;
+#else
+inline constexpr TPathStyle HostPathStyle = TPathStyle::Posix;
+#endif
+
+QString GetLineBreak();
+QString TitleFromPath(const QString& Path, TPathStyle Style = HostPathStyle);
+QString GetMailToUrl(const QString& Address);
+QString GetIniFilePath();
+QString GetHelpFilePath();
+QString GetWordListFilePath();
+
+// The running executable as the system reports it, whatever the current directory.
+QString ExecutablePath();
+
+// The path rules behind the helpers above.
+QChar PathDelimiter(TPathStyle Style = HostPathStyle);
+QString ExtractFinalComponent(const QString& Path, TPathStyle Style = HostPathStyle);
+QString ChangeFileExtension(const QString& Path, const QString& Extension,
+                            TPathStyle Style = HostPathStyle);
+QString ExtractDirectory(const QString& Path, TPathStyle Style = HostPathStyle);
+QString ExtractExtension(const QString& Path, TPathStyle Style = HostPathStyle);
+QString IncludeTrailingPathDelimiter(const QString& Path, TPathStyle Style = HostPathStyle);
+QString WordListFilePathOf(const QString& ExecutablePath, TPathStyle Style = HostPathStyle);

@@ -1,0 +1,12 @@
+#include "ActionUpdate.h"
+
+#include "Errors.h"
+
+#include <QAction>
+
+void EnableAction(QObject* Sender)
+{
+    auto* Action = qobject_cast<QAction*>(Sender);
+    PROGRAM_ASSERT(Action != nullptr);
+    Action->setEnabled(true);
+}

@@ -1,0 +1,26 @@
+#include "GuardedApplication.h"
+
+#include "Errors.h"
+#include "MessageBox.h"
+
+TGuardedApplication::TGuardedApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+
+bool TGuardedApplication::notify(QObject* Receiver, QEvent* Event)
+{
+    bool Handled = false;
+    RunGuarded([&] { Handled = QApplication::notify(Receiver, Event); });
+    return Handled;
+}
+
+bool RunGuarded(const std::function<void()>& Work)
+{
+    try {
+        Work();
+        return true;
+    } catch (const EProgramError& Error) {
+        ShowErrorBox(Error.Message());
+    } catch (const std::exception& Error) {
+        ShowErrorBox(QString::fromLocal8Bit(Error.what()));
+    }
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Fixed texts of the viewer: file names, INI section and key names, messages.
+
+#include <QString>
+
+namespace ViewerTexts {
+
+// Snippet files
+inline const QString DefaultSnippetDirectory = QStringLiteral("snippet");
+inline const QString DefaultFileMask = QStringLiteral("*.snippet");
+
+// [Setting] section of the INI file
+inline const QString SettingSection = QStringLiteral("Setting");
+inline const QString BaseDirectoryKey = QStringLiteral("BaseDirectory");
+inline const QString FileMaskKey = QStringLiteral("FileMask");
+inline const QString HotKeyKey = QStringLiteral("Hotkey");
+inline const QString TrayIconKey = QStringLiteral("TrayIcon");
+inline const QString VerticalLayoutKey = QStringLiteral("VerticalLayout");
+
+} // namespace ViewerTexts
