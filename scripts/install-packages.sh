@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
   libpcre2-dev libicu-dev
   libxcb1-dev libxcb-keysyms1-dev libx11-dev

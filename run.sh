@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the snippet viewer. Without a display it
+# starts the viewer on a virtual one and saves a screenshot of its window instead.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+
+bash "$root/scripts/build.sh"
+bash "$root/scripts/fill-example-library.sh"
+
+viewer="$root/build/viewer/Quillary"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$viewer"
+fi
+echo "No display: starting the viewer on a virtual one."
+bash "$root/scripts/show-headless.sh" "$viewer" "$root/build/screenshots/Quillary.png"
