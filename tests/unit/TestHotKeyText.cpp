@@ -1,0 +1,181 @@
+#include "HotKeyText.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr THotKeyModifiers NoModifiers;
+constexpr THotKeyModifiers Shift(THotKeyModifier::Shift);
+constexpr THotKeyModifiers Ctrl(THotKeyModifier::Ctrl);
+constexpr THotKeyModifiers Alt(THotKeyModifier::Alt);
+
+} // namespace
+
+// Found by QCOMPARE through argument-dependent lookup, so a failure shows both hot keys.
+char* toString(const THotKey& HotKey)
+{
+    return QTest::toString(QStringLiteral("key %1, modifiers %2")
+                               .arg(HotKey.KeyCode, 2, 16, QLatin1Char('0'))
+                               .arg(HotKey.Modifiers.toInt()));
+}
+
+class TestHotKeyText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void KeyCodeName_data();
+    void KeyCodeName();
+    void HotKeyToText_data();
+    void HotKeyToText();
+    void TextToHotKey_data();
+    void TextToHotKey();
+    void EveryNamedKeyReadsBack_data();
+    void EveryNamedKeyReadsBack();
+};
+
+void TestHotKeyText::KeyCodeName_data()
+{
+    QTest::addColumn<int>("KeyCode");
+    QTest::addColumn<QString>("Name");
+
+    QTest::newRow("backspace") << 0x08 << "BkSp";
+    QTest::newRow("tab") << 0x09 << "Tab";
+    QTest::newRow("enter") << 0x0D << "Enter";
+    QTest::newRow("escape") << 0x1B << "Esc";
+    QTest::newRow("space") << 0x20 << "Space";
+    QTest::newRow("page up") << 0x21 << "PgUp";
+    QTest::newRow("page down") << 0x22 << "PgDn";
+    QTest::newRow("end") << 0x23 << "End";
+    QTest::newRow("home") << 0x24 << "Home";
+    QTest::newRow("left") << 0x25 << "Left";
+    QTest::newRow("up") << 0x26 << "Up";
+    QTest::newRow("right") << 0x27 << "Right";
+    QTest::newRow("down") << 0x28 << "Down";
+    QTest::newRow("insert") << 0x2D << "Ins";
+    QTest::newRow("delete") << 0x2E << "Del";
+    QTest::newRow("digit 0") << 0x30 << "0";
+    QTest::newRow("digit 9") << 0x39 << "9";
+    QTest::newRow("letter A") << 0x41 << "A";
+    QTest::newRow("letter Z") << 0x5A << "Z";
+    QTest::newRow("keypad 0") << 0x60 << "0";
+    QTest::newRow("keypad 5") << 0x65 << "5";
+    QTest::newRow("keypad 9") << 0x69 << "9";
+    QTest::newRow("F1") << 0x70 << "F1";
+    QTest::newRow("F12") << 0x7B << "F12";
+    QTest::newRow("F24") << 0x87 << "F24";
+    QTest::newRow("platform pause") << 0x13 << "Pause";
+    QTest::newRow("platform keypad plus") << 0x6B << "Num +";
+    QTest::newRow("platform keypad decimal") << 0x6E << "Num Del";
+    QTest::newRow("platform num lock") << 0x90 << "Num Lock";
+    QTest::newRow("platform semicolon") << 0xBA << ";";
+    QTest::newRow("platform quote") << 0xDE << "'";
+    QTest::newRow("no key") << 0x00 << "";
+    QTest::newRow("below the first read code") << 0x03 << "";
+    QTest::newRow("gap between digits and letters") << 0x3A << "";
+    QTest::newRow("shift key") << 0x10 << "";
+    QTest::newRow("windows key") << 0x5B << "";
+    QTest::newRow("after F24") << 0x88 << "";
+    QTest::newRow("last code") << 0xFF << "";
+}
+
+void TestHotKeyText::KeyCodeName()
+{
+    QFETCH(int, KeyCode);
+    QFETCH(QString, Name);
+    QCOMPARE(::KeyCodeName(quint8(KeyCode)), Name);
+}
+
+void TestHotKeyText::HotKeyToText_data()
+{
+    QTest::addColumn<int>("KeyCode");
+    QTest::addColumn<THotKeyModifiers>("Modifiers");
+    QTest::addColumn<QString>("Text");
+
+    QTest::newRow("key alone") << 0x2E << NoModifiers << "Del";
+    QTest::newRow("alt") << 0x41 << Alt << "Alt+A";
+    QTest::newRow("ctrl before alt") << 0x53 << (Alt | Ctrl) << "Ctrl+Alt+S";
+    QTest::newRow("shift before ctrl") << 0x74 << (Ctrl | Shift) << "Shift+Ctrl+F5";
+    QTest::newRow("all three") << 0x21 << (Alt | Ctrl | Shift) << "Shift+Ctrl+Alt+PgUp";
+    QTest::newRow("keypad 5 as digit") << 0x65 << Ctrl << "Ctrl+5";
+    QTest::newRow("platform name") << 0x6B << Shift << "Shift+Num +";
+    QTest::newRow("no key with modifiers") << 0x00 << (Ctrl | Alt) << "";
+    QTest::newRow("unnamed key with modifiers") << 0x3A << Shift << "";
+}
+
+void TestHotKeyText::HotKeyToText()
+{
+    QFETCH(int, KeyCode);
+    QFETCH(THotKeyModifiers, Modifiers);
+    QFETCH(QString, Text);
+    QCOMPARE(::HotKeyToText(THotKey{quint8(KeyCode), Modifiers}), Text);
+}
+
+void TestHotKeyText::TextToHotKey_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<int>("KeyCode");
+    QTest::addColumn<THotKeyModifiers>("Modifiers");
+
+    QTest::newRow("key alone") << "Del" << 0x2E << NoModifiers;
+    QTest::newRow("written form") << "Shift+Ctrl+Alt+F5" << 0x74 << (Shift | Ctrl | Alt);
+    QTest::newRow("lower case") << "ctrl+alt+s" << 0x53 << (Ctrl | Alt);
+    QTest::newRow("mixed case name") << "ALT+pgdn" << 0x22 << Alt;
+    QTest::newRow("any order") << "Alt+Shift+Ctrl+Home" << 0x24 << (Shift | Ctrl | Alt);
+    QTest::newRow("caret is ctrl") << "^A" << 0x41 << Ctrl;
+    QTest::newRow("caret among words") << "Shift+^Alt+F1" << 0x70 << (Shift | Ctrl | Alt);
+    QTest::newRow("repeated prefix") << "Ctrl+^ctrl+Z" << 0x5A << Ctrl;
+    QTest::newRow("digit is the main row") << "Ctrl+5" << 0x35 << Ctrl;
+    QTest::newRow("platform name with space") << "alt+num lock" << 0x90 << Alt;
+    QTest::newRow("platform name ending in plus") << "Shift+Num +" << 0x6B << Shift;
+    QTest::newRow("punctuation") << "Ctrl+-" << 0xBD << Ctrl;
+    QTest::newRow("empty") << "" << 0 << NoModifiers;
+    QTest::newRow("modifiers only") << "Ctrl+Alt+" << 0 << NoModifiers;
+    QTest::newRow("caret only") << "^" << 0 << NoModifiers;
+    QTest::newRow("unknown name") << "Ctrl+Foo" << 0 << NoModifiers;
+    QTest::newRow("beyond F24") << "Alt+F25" << 0 << NoModifiers;
+    QTest::newRow("modifier word without plus") << "Ctrl" << 0 << NoModifiers;
+    QTest::newRow("modifier after the key") << "A+Ctrl" << 0 << NoModifiers;
+    QTest::newRow("space after the prefix") << "Ctrl+ A" << 0 << NoModifiers;
+    QTest::newRow("plus alone after a prefix") << "Ctrl++" << 0 << NoModifiers;
+}
+
+void TestHotKeyText::TextToHotKey()
+{
+    QFETCH(QString, Text);
+    QFETCH(int, KeyCode);
+    QFETCH(THotKeyModifiers, Modifiers);
+    const THotKey Expected{quint8(KeyCode), Modifiers};
+    QCOMPARE(::TextToHotKey(Text), Expected);
+}
+
+// Also proves the names distinct and free of modifier prefixes: otherwise a key would read back
+// as a lower code or with an extra modifier.
+void TestHotKeyText::EveryNamedKeyReadsBack_data()
+{
+    QTest::addColumn<int>("KeyCode");
+
+    for (int KeyCode = 0; KeyCode <= 0xFF; ++KeyCode) {
+        const QString Name = ::KeyCodeName(quint8(KeyCode));
+        if (Name.isEmpty())
+            continue;
+        QTest::addRow("%02X %s", KeyCode, qPrintable(Name)) << KeyCode;
+    }
+}
+
+void TestHotKeyText::EveryNamedKeyReadsBack()
+{
+    QFETCH(int, KeyCode);
+    const bool IsKeypadDigit = KeyCode >= 0x60 && KeyCode <= 0x69;
+    const int ReadCode = IsKeypadDigit ? KeyCode - 0x60 + 0x30 : KeyCode;
+    for (int Bits = 0; Bits <= 7; ++Bits) {
+        const THotKeyModifiers Modifiers = THotKeyModifiers::fromInt(Bits);
+        const QString Text = ::HotKeyToText(THotKey{quint8(KeyCode), Modifiers});
+        const THotKey Expected{quint8(ReadCode), Modifiers};
+        QCOMPARE(::TextToHotKey(Text), Expected);
+        QCOMPARE(::TextToHotKey(Text.toLower()), Expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestHotKeyText)
+#include "TestHotKeyText.moc"
