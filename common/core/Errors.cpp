@@ -4,8 +4,7 @@
 
 EProgramError::EProgramError(QString Message)
     : FMessage(std::move(Message)), FUtf8Message(FMessage.toUtf8())
-{
-}
+{}
 
 void RaiseAssertionFailure(const char* File, int Line)
 {

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <exception>
 
 class EProgramError : public std::exception

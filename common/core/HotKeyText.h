@@ -7,7 +7,8 @@
 #include <QFlags>
 #include <QString>
 
-enum class THotKeyModifier : quint8 {
+enum class THotKeyModifier : quint8
+{
     None = 0,
     Shift = 1,
     Ctrl = 2,

@@ -4,6 +4,8 @@
 // write changes only its own key and replaces the whole file atomically, so that several
 // writers of different sections never undo each other.
 
+#include "TextEncoding.h"
+
 #include <QString>
 
 class TIniFile
@@ -12,7 +14,8 @@ public:
     // Longest value that a read returns; the rest is cut.
     static constexpr int MaxValueLength = 2047;
 
-    explicit TIniFile(QString FileName);
+    // LegacyEncoding: what a file without a byte-order mark is read and written in.
+    explicit TIniFile(QString FileName, QString LegacyEncoding = LegacyEncodingName());
 
     const QString& FileName() const { return FFileName; }
 
@@ -31,4 +34,5 @@ public:
 
 private:
     QString FFileName;
+    QString FLegacyEncoding;
 };

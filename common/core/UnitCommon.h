@@ -6,7 +6,8 @@
 #include <QString>
 
 // Which delimiters the path rules know: the host's by default, the other for portability.
-enum class TPathStyle {
+enum class TPathStyle
+{
     Windows, // "\" between components, ":" after a drive letter
     Posix,   // "/" only
 };

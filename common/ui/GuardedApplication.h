@@ -4,7 +4,6 @@
 // handler only: it is shown in the standard error box and the program goes on.
 
 #include <QApplication>
-
 #include <functional>
 
 class TGuardedApplication : public QApplication

@@ -17,11 +17,16 @@ void TestVersionInfo::KeysAreFoundWhateverTheirCase_data()
 {
     QTest::addColumn<QString>("Key");
     QTest::addColumn<QString>("Value");
-    QTest::newRow("as written") << "EMail" << "dev@example.org";
-    QTest::newRow("lower case") << "email" << "dev@example.org";
-    QTest::newRow("upper case") << "EMAIL" << "dev@example.org";
-    QTest::newRow("other key") << "productname" << "Quillary";
-    QTest::newRow("missing") << "URL" << "";
+    QTest::newRow("as written") << "EMail"
+                                << "dev@example.org";
+    QTest::newRow("lower case") << "email"
+                                << "dev@example.org";
+    QTest::newRow("upper case") << "EMAIL"
+                                << "dev@example.org";
+    QTest::newRow("other key") << "productname"
+                               << "Quillary";
+    QTest::newRow("missing") << "URL"
+                             << "";
 }
 
 void TestVersionInfo::KeysAreFoundWhateverTheirCase()

@@ -3,8 +3,8 @@
 #include "ClassSetting.h"
 #include "Errors.h"
 #include "GuardedApplication.h"
-#include "SettingStartup.h"
 #include "ProgramTitle.h"
+#include "SettingStartup.h"
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent)
 {

@@ -4,7 +4,6 @@
 // as long as the program.
 
 #include <QMainWindow>
-
 #include <memory>
 
 class TSetting;

@@ -1,0 +1,21 @@
+#pragma once
+
+// Conversions between the texts in memory (UTF-16) and the bytes of files. The legacy
+// encoding is what files without a byte-order mark are written in: the locale's character
+// set, so that the programs and the user's other tools read the same files alike.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// The locale's character set once setlocale(LC_ALL, "") has run. The C/POSIX locale, and a
+// character set that ICU does not know, give "UTF-8".
+QString LegacyEncodingName();
+
+// Never fails: byte sequences that are invalid in the encoding become U+FFFD.
+QString DecodeText(QByteArrayView Bytes, const QString& EncodingName);
+
+// No value when a character of Text cannot be held in the encoding; nothing is substituted.
+std::optional<QByteArray> EncodeText(QStringView Text, const QString& EncodingName);

@@ -1,0 +1,83 @@
+#pragma once
+
+// Reading and writing the text files that the user owns: snippet files, the keyword history
+// and the INI files. A file with a byte-order mark is read in that Unicode form; any other
+// file is read in the legacy encoding (TextEncoding.h). Every write replaces the file
+// atomically, so that a crash or a full disk leaves the old file or the new one.
+
+#include "Errors.h"
+#include "TextEncoding.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+enum class TTextEncoding
+{
+    Legacy,  // no byte-order mark
+    Utf16LE, // the Unicode forms carry their byte-order mark
+    Utf16BE,
+    Utf8,
+};
+
+struct TDecodedText
+{
+    QString Text;
+    TTextEncoding Encoding = TTextEncoding::Legacy;
+};
+
+// Raised by WriteUserFile; its message names the file, and the parts stay at hand for a
+// caller that reports the failure in its own words.
+class EFileCreateError : public EProgramError
+{
+public:
+    EFileCreateError(QString AbsolutePath, QString Reason);
+    const QString& AbsolutePath() const { return FAbsolutePath; }
+    const QString& Reason() const { return FReason; }
+
+private:
+    QString FAbsolutePath;
+    QString FReason;
+};
+
+// A line with the line end that closed it: "\r\n", "\r", "\n", or "" for a last line
+// without one.
+struct TTextLine
+{
+    QString Content;
+    QString LineEnd;
+};
+
+// Line ends are CR LF, a lone CR and a lone LF; a CR before CR LF ends a line of its own. A
+// line end at the very end adds no empty line.
+QList<TTextLine> SplitLinesKeepingEnds(QStringView Text);
+// The lines of SplitLinesKeepingEnds without their ends.
+QStringList SplitLines(QStringView Text);
+// Every line end becomes CR LF; nothing is added at the end.
+QString WithCrLfLineBreaks(QStringView Text);
+
+// The readers raise EProgramError "ファイル %s は開けません。 %s " when the file cannot be
+// read (a directory included). The text ends before the first NUL.
+
+// The text as stored, with the encoding it was found in, so that it can be written back so.
+TDecodedText ReadTextFile(const QString& FileName,
+                          const QString& LegacyEncoding = LegacyEncodingName());
+// A snippet's text: CR LF after every line, the last one too.
+QString ReadSnippetText(const QString& FileName,
+                        const QString& LegacyEncoding = LegacyEncodingName());
+// The text for editing: WithCrLfLineBreaks of the content.
+QString ReadEditingText(const QString& FileName,
+                        const QString& LegacyEncoding = LegacyEncodingName());
+// The keyword history: SplitLines of the content.
+QStringList ReadTextLines(const QString& FileName,
+                          const QString& LegacyEncoding = LegacyEncodingName());
+
+// Writes Text in Encoding, with its byte-order mark for a Unicode form. Where the legacy
+// encoding cannot hold every character, the file is written as UTF-8 with its mark instead, so
+// that no character is lost. Returns the encoding written. Raises EFileCreateError
+// "ファイル "%s" を作成できません。%s"; the old file then stays as it was, except where a
+// directory that allows no temporary file made the write go in place.
+TTextEncoding WriteUserFile(const QString& FileName, QStringView Text,
+                            TTextEncoding Encoding = TTextEncoding::Legacy,
+                            const QString& LegacyEncoding = LegacyEncodingName());

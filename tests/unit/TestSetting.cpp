@@ -1,0 +1,218 @@
+#include "ClassSetting.h"
+#include "Errors.h"
+#include "SettingStartup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <clocale>
+
+namespace {
+
+QByteArray ReadBytes(const QString& Path)
+{
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& Path, const QByteArray& Bytes)
+{
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+}
+
+TSetting SampleSetting()
+{
+    TSetting Setting;
+    Setting.SetBaseDirectory(QStringLiteral("/home/u/snippet"));
+    Setting.SetFileMask(QStringLiteral("*.txt;*.snippet"));
+    Setting.SetHotKey(QStringLiteral("Ctrl+Alt+S"));
+    Setting.SetEnableTrayIcon(true);
+    Setting.SetVerticalLayout(false);
+    return Setting;
+}
+
+} // namespace
+
+class TestSetting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void ConstructionDefaults();
+    void EqualsComparesEveryValueExactly_data();
+    void EqualsComparesEveryValueExactly();
+    void AssignCopiesEveryValue();
+    void SaveThenLoadRoundTrips();
+    void LoadReadsDefaultsForMissingKeys();
+    void FirstRunWritesTheDefaultSection();
+    void EmptyBaseDirectoryCountsAsFirstRun();
+    void CompleteFileIsReadAndNotRewritten();
+    void RefusedWriteRaisesAndKeepsTheRecord();
+    void UncreatableSnippetDirectoryIsSilent();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDirectory;
+    QString FExecutablePath;
+    QString FIniPath;
+};
+
+void TestSetting::initTestCase()
+{
+    std::setlocale(LC_ALL, "C.UTF-8");
+}
+
+void TestSetting::init()
+{
+    FDirectory = std::make_unique<QTemporaryDir>();
+    FExecutablePath = FDirectory->filePath(QStringLiteral("Quillary"));
+    FIniPath = FExecutablePath + QStringLiteral(".ini");
+}
+
+void TestSetting::ConstructionDefaults()
+{
+    const TSetting Setting;
+    QVERIFY(Setting.HotKey().isEmpty());
+    QVERIFY(Setting.FileMask().isEmpty());
+    QVERIFY(Setting.BaseDirectory().isEmpty());
+    QVERIFY(!Setting.EnableTrayIcon());
+    QVERIFY(Setting.VerticalLayout());
+}
+
+void TestSetting::EqualsComparesEveryValueExactly_data()
+{
+    QTest::addColumn<std::function<void(TSetting&)>>("Change");
+    using TChange = std::function<void(TSetting&)>;
+    QTest::newRow("base directory case")
+        << TChange([](TSetting& S) { S.SetBaseDirectory(QStringLiteral("/home/u/Snippet")); });
+    QTest::newRow("file mask case")
+        << TChange([](TSetting& S) { S.SetFileMask(QStringLiteral("*.TXT;*.snippet")); });
+    QTest::newRow("hot key case") << TChange(
+        [](TSetting& S) { S.SetHotKey(QStringLiteral("ctrl+alt+s")); });
+    QTest::newRow("tray icon") << TChange([](TSetting& S) { S.SetEnableTrayIcon(false); });
+    QTest::newRow("layout") << TChange([](TSetting& S) { S.SetVerticalLayout(true); });
+}
+
+void TestSetting::EqualsComparesEveryValueExactly()
+{
+    QFETCH(std::function<void(TSetting&)>, Change);
+    const TSetting Original = SampleSetting();
+    TSetting Changed = SampleSetting();
+    QVERIFY(Changed.Equals(Original));
+    Change(Changed);
+    QVERIFY(!Changed.Equals(Original));
+    QVERIFY(!Original.Equals(Changed));
+}
+
+void TestSetting::AssignCopiesEveryValue()
+{
+    TSetting Copy;
+    Copy.Assign(SampleSetting());
+    QVERIFY(Copy.Equals(SampleSetting()));
+}
+
+void TestSetting::SaveThenLoadRoundTrips()
+{
+    SampleSetting().SaveToFile(FIniPath);
+    TSetting Loaded;
+    Loaded.LoadFromFile(FIniPath);
+    QVERIFY(Loaded.Equals(SampleSetting()));
+}
+
+void TestSetting::LoadReadsDefaultsForMissingKeys()
+{
+    WriteBytes(FIniPath, "[Setting]\r\nTrayIcon=yes\r\nFileMask=*.memo\r\n");
+    TSetting Setting = SampleSetting();
+    Setting.LoadFromFile(FIniPath);
+    QVERIFY(Setting.BaseDirectory().isEmpty());
+    QCOMPARE(Setting.FileMask(), QStringLiteral("*.memo"));
+    QVERIFY(Setting.HotKey().isEmpty());
+    QVERIFY(!Setting.EnableTrayIcon());
+    QVERIFY(Setting.VerticalLayout());
+}
+
+void TestSetting::FirstRunWritesTheDefaultSection()
+{
+    TSetting Setting;
+    LoadSetting(Setting, FIniPath, FExecutablePath);
+
+    const QString SnippetDirectory = FDirectory->filePath(QStringLiteral("snippet"));
+    QCOMPARE(Setting.BaseDirectory(), SnippetDirectory);
+    QCOMPARE(Setting.FileMask(), QStringLiteral("*.snippet"));
+    QVERIFY(Setting.HotKey().isEmpty());
+    QVERIFY(!Setting.EnableTrayIcon());
+    QVERIFY(Setting.VerticalLayout());
+    QVERIFY(QFileInfo(SnippetDirectory).isDir());
+    QCOMPARE(ReadBytes(FIniPath), QStringLiteral("[Setting]\r\n"
+                                                 "BaseDirectory=%1\r\n"
+                                                 "FileMask=*.snippet\r\n"
+                                                 "Hotkey=\r\n"
+                                                 "TrayIcon=0\r\n"
+                                                 "VerticalLayout=1\r\n")
+                                      .arg(SnippetDirectory)
+                                      .toUtf8());
+}
+
+void TestSetting::EmptyBaseDirectoryCountsAsFirstRun()
+{
+    WriteBytes(FIniPath, "[MainForm]\r\nFormVersion=0\r\n\r\n"
+                         "[Setting]\r\nBaseDirectory=\r\nFileMask=*.txt\r\n"
+                         "Hotkey=Ctrl+Alt+S\r\nTrayIcon=1\r\n");
+    TSetting Setting;
+    LoadSetting(Setting, FIniPath, FExecutablePath);
+
+    QCOMPARE(Setting.BaseDirectory(), FDirectory->filePath(QStringLiteral("snippet")));
+    QCOMPARE(Setting.FileMask(), QStringLiteral("*.snippet"));
+    QVERIFY(Setting.HotKey().isEmpty());
+    QVERIFY(Setting.EnableTrayIcon());
+    TSetting Saved;
+    Saved.LoadFromFile(FIniPath);
+    QVERIFY(Saved.Equals(Setting));
+    QVERIFY(ReadBytes(FIniPath).startsWith("[MainForm]\r\nFormVersion=0\r\n\r\n[Setting]\r\n"));
+}
+
+void TestSetting::CompleteFileIsReadAndNotRewritten()
+{
+    const QByteArray Content = "; kept as it is\r\n[Setting]\r\nBaseDirectory=/srv/snip\r\n"
+                               "FileMask=*.s\r\nHotkey=Alt+A\r\nTrayIcon=0x1\r\n";
+    WriteBytes(FIniPath, Content);
+    TSetting Setting;
+    LoadSetting(Setting, FIniPath, FExecutablePath);
+
+    QCOMPARE(Setting.BaseDirectory(), QStringLiteral("/srv/snip"));
+    QCOMPARE(Setting.HotKey(), QStringLiteral("Alt+A"));
+    QVERIFY(Setting.EnableTrayIcon());
+    QCOMPARE(ReadBytes(FIniPath), Content);
+    QVERIFY(!QFileInfo::exists(FDirectory->filePath(QStringLiteral("snippet"))));
+}
+
+void TestSetting::RefusedWriteRaisesAndKeepsTheRecord()
+{
+    // A regular file where the directory should be refuses the write, also for root.
+    WriteBytes(FDirectory->filePath(QStringLiteral("file")), "x");
+    const QString IniPath = FDirectory->filePath(QStringLiteral("file/Quillary.ini"));
+    const TSetting Setting = SampleSetting();
+    try {
+        Setting.SaveToFile(IniPath);
+        QFAIL("no error raised");
+    } catch (const EProgramError& Error) {
+        QCOMPARE(Error.Message(), IniPath + QStringLiteral(" に書き込めません"));
+    }
+    QVERIFY(Setting.Equals(SampleSetting()));
+}
+
+void TestSetting::UncreatableSnippetDirectoryIsSilent()
+{
+    WriteBytes(FDirectory->filePath(QStringLiteral("file")), "x");
+    TSetting Setting;
+    SetDefaultSetting(Setting, FDirectory->filePath(QStringLiteral("file/Quillary")));
+    QCOMPARE(Setting.BaseDirectory(), FDirectory->filePath(QStringLiteral("file/snippet")));
+    QCOMPARE(Setting.FileMask(), QStringLiteral("*.snippet"));
+}
+
+QTEST_GUILESS_MAIN(TestSetting)
+#include "TestSetting.moc"

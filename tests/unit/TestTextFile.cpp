@@ -1,0 +1,367 @@
+#include "CommonTexts.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(TTextEncoding)
+
+namespace QTest {
+template <> char* toString(const TTextEncoding& Encoding)
+{
+    static const char* const Names[] = {"Legacy", "Utf16LE", "Utf16BE", "Utf8"};
+    return qstrdup(Names[static_cast<int>(Encoding)]);
+}
+} // namespace QTest
+
+namespace {
+
+QString SystemErrorText(int Error)
+{
+    return QString::fromLocal8Bit(std::strerror(Error));
+}
+
+QByteArray Utf16LE(const QString& Text)
+{
+    return QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+}
+
+QByteArray Utf16BE(const QString& Text)
+{
+    QByteArray Bytes = Utf16LE(Text);
+    for (qsizetype Index = 0; Index + 1 < Bytes.size(); Index += 2)
+        std::swap(Bytes[Index], Bytes[Index + 1]);
+    return Bytes;
+}
+
+// Lowers the largest file that this process may write, so that a write fails part-way as on a
+// full disk; without SIGXFSZ ignored the process would be killed instead.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOldLimit);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = FOldLimit;
+        Limit.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOldLimit);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOldLimit;
+    void (*FOldHandler)(int);
+};
+
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void ReadForms_data();
+    void ReadForms();
+    void ReadFailure_data();
+    void ReadFailure();
+    void WithCrLfLineBreaks();
+    void WriteUserFile_data();
+    void WriteUserFile();
+    void WriteFailure_data();
+    void WriteFailure();
+    void InterruptedWriteKeepsOldFile();
+    void WritesInPlaceWhereNoTemporaryFileIsAllowed();
+
+private:
+    QString CreateFile(const QString& Name, const QByteArray& Bytes);
+    QByteArray FileBytes(const QString& Path);
+
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void TestTextFile::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+}
+
+QString TestTextFile::CreateFile(const QString& Name, const QByteArray& Bytes)
+{
+    const QString Path = FDir->filePath(Name);
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size())
+        qFatal("cannot create %s", qPrintable(Path));
+    return Path;
+}
+
+QByteArray TestTextFile::FileBytes(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(Path));
+    return File.readAll();
+}
+
+void TestTextFile::ReadForms_data()
+{
+    QTest::addColumn<QString>("LegacyEncoding");
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<TTextEncoding>("Encoding");
+    QTest::addColumn<QString>("SnippetText");
+    QTest::addColumn<QString>("EditingText");
+    QTest::addColumn<QStringList>("Lines");
+
+    const auto Legacy = TTextEncoding::Legacy;
+    const auto Utf8 = TTextEncoding::Utf8;
+    QTest::newRow("empty file") << "UTF-8" << QByteArray() << Legacy << ""
+                                << "" << QStringList();
+    QTest::newRow("mark only") << "UTF-8" << QByteArray("\xEF\xBB\xBF") << Utf8 << ""
+                               << "" << QStringList();
+    QTest::newRow("NUL first") << "UTF-8" << QByteArray("\0abc\r\n", 6) << Legacy << ""
+                               << "" << QStringList();
+    QTest::newRow("UTF-16LE") << "Shift_JIS"
+                              << "\xFF\xFE" + Utf16LE(u"あ\r\nb"_qs) << TTextEncoding::Utf16LE
+                              << u"あ\r\nb\r\n"_qs << u"あ\r\nb"_qs << QStringList{u"あ"_qs, "b"};
+    QTest::newRow("UTF-16BE") << "Shift_JIS"
+                              << "\xFE\xFF" + Utf16BE(u"あ\r\nb"_qs) << TTextEncoding::Utf16BE
+                              << u"あ\r\nb\r\n"_qs << u"あ\r\nb"_qs << QStringList{u"あ"_qs, "b"};
+    QTest::newRow("UTF-8") << "Shift_JIS" << QByteArray("\xEF\xBB\xBF\xE3\x81\x82\r\nb\r\n") << Utf8
+                           << u"あ\r\nb\r\n"_qs << u"あ\r\nb\r\n"_qs << QStringList{u"あ"_qs, "b"};
+    QTest::newRow("legacy Shift_JIS")
+        << "Shift_JIS" << QByteArray("\x82\xA0\r\nb") << Legacy << u"あ\r\nb\r\n"_qs
+        << u"あ\r\nb"_qs << QStringList{u"あ"_qs, "b"};
+    QTest::newRow("UTF-8 without mark in Shift_JIS")
+        << "Shift_JIS" << QByteArray("\xE3\x81\x82\xE3\x81\x84") << Legacy
+        << u"\u7E3A\u3085\uFF1E\r\n"_qs << u"\u7E3A\u3085\uFF1E"_qs
+        << QStringList{u"\u7E3A\u3085\uFF1E"_qs};
+    QTest::newRow("cut mark is text")
+        << "UTF-8"
+        << QByteArray("\xEF\xBB"
+                      "a")
+        << Legacy << u"\uFFFDa\r\n"_qs << u"\uFFFDa"_qs << QStringList{u"\uFFFDa"_qs};
+    QTest::newRow("invalid UTF-8 after mark")
+        << "Shift_JIS"
+        << QByteArray("\xEF\xBB\xBF"
+                      "a\xFF"
+                      "b")
+        << Utf8 << u"a\uFFFDb\r\n"_qs << u"a\uFFFDb"_qs << QStringList{u"a\uFFFDb"_qs};
+    QTest::newRow("NUL in the second line")
+        << "UTF-8" << QByteArray("one\r\ntw\0o\r\nthree\r\n", 19) << Legacy << "one\r\ntw\r\n"
+        << "one\r\ntw" << QStringList{"one", "tw"};
+    QTest::newRow("NUL in UTF-16LE")
+        << "UTF-8"
+        << "\xFF\xFE" + Utf16LE(u"a\nb\0c"_qs) << TTextEncoding::Utf16LE << "a\r\nb\r\n"
+        << "a\r\nb" << QStringList{"a", "b"};
+    QTest::newRow("mixed line ends")
+        << "UTF-8" << QByteArray("a\r\nb\rc\nd\r\r\ne") << Legacy << "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"
+        << "a\r\nb\r\nc\r\nd\r\n\r\ne" << QStringList{"a", "b", "c", "d", "", "e"};
+    QTest::newRow("LF CR is two ends")
+        << "UTF-8" << QByteArray("a\n\rb") << Legacy << "a\r\n\r\nb\r\n"
+        << "a\r\n\r\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("two final line breaks")
+        << "UTF-8" << QByteArray("a\n\n") << Legacy << "a\r\n\r\n"
+        << "a\r\n\r\n"
+        << QStringList{"a", ""};
+    QTest::newRow("leading empty lines")
+        << "UTF-8" << QByteArray("\r\n\ra") << Legacy << "\r\n\r\na\r\n"
+        << "\r\n\r\na" << QStringList{"", "", "a"};
+}
+
+void TestTextFile::ReadForms()
+{
+    QFETCH(QString, LegacyEncoding);
+    QFETCH(QByteArray, Bytes);
+    QFETCH(TTextEncoding, Encoding);
+    QFETCH(QString, SnippetText);
+    QFETCH(QString, EditingText);
+    QFETCH(QStringList, Lines);
+
+    const QString Path = CreateFile("a.snippet", Bytes);
+    QCOMPARE(ReadTextFile(Path, LegacyEncoding).Encoding, Encoding);
+    QCOMPARE(ReadSnippetText(Path, LegacyEncoding), SnippetText);
+    QCOMPARE(ReadEditingText(Path, LegacyEncoding), EditingText);
+    QCOMPARE(ReadTextLines(Path, LegacyEncoding), Lines);
+}
+
+void TestTextFile::ReadFailure_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("Error");
+
+    QTest::newRow("missing") << "missing.snippet" << ENOENT;
+    QTest::newRow("directory") << "folder.snippet" << EISDIR;
+    QTest::newRow("below a file") << "file/a.snippet" << ENOTDIR;
+}
+
+void TestTextFile::ReadFailure()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, Error);
+
+    QVERIFY(QDir(FDir->path()).mkdir("folder.snippet"));
+    CreateFile("file", "x");
+    // A relative name shows that the message carries the absolute path.
+    const QString OldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(FDir->path()));
+    try {
+        ReadSnippetText(Name);
+        QDir::setCurrent(OldCurrent);
+        QFAIL("no error raised");
+    } catch (const EProgramError& Error_) {
+        QDir::setCurrent(OldCurrent);
+        QCOMPARE(Error_.Message(),
+                 CommonTexts::CannotOpenFile.arg(FDir->filePath(Name), SystemErrorText(Error)));
+    }
+}
+
+void TestTextFile::WithCrLfLineBreaks()
+{
+    QCOMPARE(::WithCrLfLineBreaks(u"a\rb\nc\r\n\r\r\n"), "a\r\nb\r\nc\r\n\r\n\r\n");
+}
+
+void TestTextFile::WriteUserFile_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<TTextEncoding>("Asked");
+    QTest::addColumn<QString>("LegacyEncoding");
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<TTextEncoding>("Written");
+
+    const auto Legacy = TTextEncoding::Legacy;
+    const auto Utf8 = TTextEncoding::Utf8;
+    QTest::newRow("legacy") << u"aあ\r\n"_qs << Legacy << "Shift_JIS" << QByteArray("a\x82\xA0\r\n")
+                            << Legacy;
+    QTest::newRow("legacy UTF-8 has no mark")
+        << u"é"_qs << Legacy << "UTF-8" << QByteArray("\xC3\xA9") << Legacy;
+    QTest::newRow("UTF-16LE") << u"aあ"_qs << TTextEncoding::Utf16LE << "Shift_JIS"
+                              << "\xFF\xFE" + Utf16LE(u"aあ"_qs) << TTextEncoding::Utf16LE;
+    QTest::newRow("UTF-16BE") << u"aあ"_qs << TTextEncoding::Utf16BE << "Shift_JIS"
+                              << "\xFE\xFF" + Utf16BE(u"aあ"_qs) << TTextEncoding::Utf16BE;
+    QTest::newRow("UTF-8 with mark") << u"aあ"_qs << Utf8 << "Shift_JIS"
+                                     << QByteArray("\xEF\xBB\xBF"
+                                                   "a\xE3\x81\x82")
+                                     << Utf8;
+    QTest::newRow("empty text keeps the mark") << QString() << TTextEncoding::Utf16LE << "UTF-8"
+                                               << QByteArray("\xFF\xFE") << TTextEncoding::Utf16LE;
+    QTest::newRow("legacy cannot hold an emoji")
+        << u"あ😀"_qs << Legacy << "Shift_JIS"
+        << QByteArray("\xEF\xBB\xBF\xE3\x81\x82\xF0\x9F\x98\x80") << Utf8;
+    QTest::newRow("legacy cannot hold あ")
+        << u"éあ"_qs << Legacy << "ISO-8859-1" << QByteArray("\xEF\xBB\xBF\xC3\xA9\xE3\x81\x82")
+        << Utf8;
+    QTest::newRow("lone surrogate in a Unicode form")
+        << u"a\xD800"_qs << TTextEncoding::Utf16LE << "UTF-8"
+        << QByteArray("\xFF\xFE"
+                      "a\0\xFD\xFF",
+                      6)
+        << TTextEncoding::Utf16LE;
+    QTest::newRow("lone surrogate in legacy UTF-8") << u"a\xDC00"_qs << Legacy << "UTF-8"
+                                                    << QByteArray("\xEF\xBB\xBF"
+                                                                  "a\xEF\xBF\xBD")
+                                                    << Utf8;
+}
+
+void TestTextFile::WriteUserFile()
+{
+    QFETCH(QString, Text);
+    QFETCH(TTextEncoding, Asked);
+    QFETCH(QString, LegacyEncoding);
+    QFETCH(QByteArray, Bytes);
+    QFETCH(TTextEncoding, Written);
+
+    // A longer old file shows that nothing of it is left behind.
+    const QString Path = CreateFile("a.snippet", QByteArray(100, 'x'));
+    QCOMPARE(::WriteUserFile(Path, Text, Asked, LegacyEncoding), Written);
+    QCOMPARE(FileBytes(Path), Bytes);
+    QCOMPARE(ReadTextFile(Path, LegacyEncoding).Encoding, Written);
+}
+
+void TestTextFile::WriteFailure_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("Error");
+    QTest::addColumn<bool>("NeedsUnprivileged");
+
+    QTest::newRow("below a file") << "file/a.snippet" << ENOTDIR << false;
+    QTest::newRow("directory") << "folder.snippet" << EISDIR << false;
+    QTest::newRow("missing directory") << "none/a.snippet" << ENOENT << false;
+    QTest::newRow("read-only file") << "read-only.snippet" << EACCES << true;
+}
+
+void TestTextFile::WriteFailure()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, Error);
+    QFETCH(bool, NeedsUnprivileged);
+
+    if (NeedsUnprivileged && geteuid() == 0)
+        QSKIP("root may write any file");
+    QVERIFY(QDir(FDir->path()).mkdir("folder.snippet"));
+    CreateFile("file", "old");
+    const QString ReadOnly = CreateFile("read-only.snippet", "old");
+    QVERIFY(QFile::setPermissions(ReadOnly, QFile::ReadOwner));
+
+    const QString Path = FDir->filePath(Name);
+    try {
+        ::WriteUserFile(Path, u"new"_qs);
+        QFAIL("no error raised");
+    } catch (const EFileCreateError& Error_) {
+        QCOMPARE(Error_.AbsolutePath(), Path);
+        QCOMPARE(Error_.Reason(), SystemErrorText(Error));
+        QCOMPARE(Error_.Message(), CommonTexts::CannotCreateFile.arg(Path, Error_.Reason()));
+    }
+    QCOMPARE(FileBytes(FDir->filePath("file")), "old");
+    QCOMPARE(FileBytes(ReadOnly), "old");
+}
+
+void TestTextFile::InterruptedWriteKeepsOldFile()
+{
+    const QByteArray Old = "old text\r\n";
+    const QString Path = CreateFile("a.snippet", Old);
+    std::optional<QString> Reason;
+    {
+        // Nothing else may write a file while the limit holds, the test log included.
+        const TFileSizeLimit Limit(4096);
+        try {
+            ::WriteUserFile(Path, QString(100000, u'x'), TTextEncoding::Legacy, "UTF-8");
+        } catch (const EFileCreateError& Error) {
+            Reason = Error.Reason();
+        }
+    }
+    QCOMPARE(Reason, SystemErrorText(EFBIG));
+    QCOMPARE(FileBytes(Path), Old);
+    QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.snippet"});
+}
+
+void TestTextFile::WritesInPlaceWhereNoTemporaryFileIsAllowed()
+{
+    if (geteuid() == 0)
+        QSKIP("root may create files in any directory");
+    const QString Path = CreateFile("a.snippet", "old");
+    const QFile::Permissions Writable = QFile::permissions(FDir->path());
+    QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    try {
+        ::WriteUserFile(Path, u"new"_qs, TTextEncoding::Legacy, "UTF-8");
+    } catch (const EProgramError& Error) {
+        QFile::setPermissions(FDir->path(), Writable);
+        QFAIL(qPrintable(Error.Message()));
+    }
+    QFile::setPermissions(FDir->path(), Writable);
+    QCOMPARE(FileBytes(Path), "new");
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "TestTextFile.moc"
