@@ -3,6 +3,7 @@
 
 #include "ClassSetting.h"
 #include "IniFile.h"
+#include "TextFile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -39,6 +40,19 @@ void WriteTypicalIniFile(const QString& Path)
     }
 }
 
+// Snippet files of a few lines each, half of them with a byte-order mark.
+QStringList WriteSnippetFiles(const QString& Directory, int Count)
+{
+    QStringList Paths;
+    const QString Text =
+        QStringLiteral("いつもお世話になっております。\r\n${name} 様\r\n").repeated(4);
+    for (int I = 0; I < Count; ++I) {
+        Paths.append(QStringLiteral("%1/snippet%2.snippet").arg(Directory).arg(I));
+        WriteUserFile(Paths.last(), Text, I % 2 ? TTextEncoding::Utf8 : TTextEncoding::Legacy);
+    }
+    return Paths;
+}
+
 } // namespace
 
 int main()
@@ -55,5 +69,11 @@ int main()
     Measure(QStringLiteral("settings save (5 atomic key writes)"), 50,
             [&] { Setting.SaveToFile(IniPath); });
     Measure(QStringLiteral("settings load"), 200, [&] { Setting.LoadFromFile(IniPath); });
+
+    const QStringList Snippets = WriteSnippetFiles(Directory.path(), 1000);
+    Measure(QStringLiteral("read 1000 snippet texts"), 20, [&] {
+        for (const QString& Path : Snippets)
+            ReadSnippetText(Path);
+    });
     return 0;
 }
