@@ -12,4 +12,5 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$viewer"
 fi
 echo "No display: starting the viewer on a virtual one."
-bash "$root/scripts/show-headless.sh" "$viewer" "$root/build/screenshots/Quillary.png"
+screenshot=$(bash "$root/scripts/show-headless.sh" "$viewer" "$root/build/screenshots/Quillary.png")
+echo "Screenshot of the viewer's window: $screenshot"

@@ -1,0 +1,206 @@
+// Both programs started as a newcomer starts them: a fresh copy of the executable in an empty
+// directory, inside the private X session of scripts/desktop-session.sh, which also passes the
+// built executables in QUILLARY_EXE and FILLORA_EXE.
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Generous: a loaded CI machine may take many seconds to map a first window.
+constexpr int Timeout = 60000;
+
+// The standard output of a short query, empty when it fails or hangs.
+QString Output(const QString& Program, const QStringList& Arguments)
+{
+    QProcess Query;
+    Query.start(Program, Arguments);
+    if (!Query.waitForFinished(Timeout)) {
+        Query.kill();
+        Query.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(Query.readAllStandardOutput());
+}
+
+// Mapped top-level windows with exactly this title. Only windows that the window manager lists
+// count, so that a tray icon or a helper window with the same name does not.
+QSet<quint64> VisibleTopLevelWindows(const QString& Title)
+{
+    // "_NET_CLIENT_LIST: window id # 0x400003, 0xa00006"
+    QSet<quint64> Managed;
+    const QString ClientList =
+        Output(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST"});
+    const qsizetype Start = ClientList.indexOf(QLatin1Char('#'));
+    if (Start < 0)
+        return {};
+    for (const QString& Id : ClientList.mid(Start + 1).split(QLatin1Char(','))) {
+        bool Ok = false;
+        const quint64 Window = Id.trimmed().toULongLong(&Ok, 16);
+        if (Ok)
+            Managed.insert(Window);
+    }
+
+    // The titles here are plain words, so they need no escaping in the pattern.
+    QSet<quint64> Visible;
+    const QString Found =
+        Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", '^' + Title + '$'});
+    for (const QString& Id : Found.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const quint64 Window = Id.trimmed().toULongLong();
+        if (Managed.contains(Window))
+            Visible.insert(Window);
+    }
+    return Visible;
+}
+
+// Polls at a pace that leaves the machine to the program under test, unlike QTRY_* and qWaitFor,
+// which ask every few milliseconds; each question here starts two X clients.
+template <typename TCondition> bool WaitFor(TCondition Condition)
+{
+    const QDeadlineTimer Deadline(Timeout);
+    while (!Condition()) {
+        if (Deadline.hasExpired())
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+// Processes whose executable is this file, whoever started them.
+QStringList ProcessesRunning(const QString& Executable)
+{
+    const QString Target = QFileInfo(Executable).canonicalFilePath();
+    QStringList Found;
+    const QStringList Entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& Pid : Entries) {
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(Pid)).symLinkTarget() == Target)
+            Found.append(Pid);
+    }
+    return Found;
+}
+
+QStringList Lines(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    QStringList Result;
+    for (const QByteArray& Line : File.readAll().split('\n'))
+        Result.append(QString::fromUtf8(Line.endsWith('\r') ? Line.chopped(1) : Line));
+    return Result;
+}
+
+} // namespace
+
+class TestQuillaryStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void FirstStartShowsWindowAndKeepsFilesBesideIt_data();
+    void FirstStartShowsWindowAndKeepsFilesBesideIt();
+};
+
+void TestQuillaryStart::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run me through scripts/desktop-session.sh");
+    for (const char* Tool : {"xdotool", "xprop"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty(), Tool);
+}
+
+void TestQuillaryStart::FirstStartShowsWindowAndKeepsFilesBesideIt_data()
+{
+    QTest::addColumn<QString>("ExecutableVariable");
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<QStringList>("Directories");
+    // File name, then lines it must hold; "%1" stands for the directory of the copy.
+    QTest::addColumn<QMap<QString, QStringList>>("FileLines");
+
+    QTest::newRow("Quillary") << "QUILLARY_EXE"
+                              << "Quillary" << QStringList{"snippet"}
+                              << QMap<QString, QStringList>{
+                                     {"Quillary.ini", {"[Setting]", "BaseDirectory=%1/snippet"}}};
+    QTest::newRow("Fillora") << "FILLORA_EXE"
+                             << "Fillora" << QStringList() << QMap<QString, QStringList>();
+}
+
+void TestQuillaryStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
+{
+    QFETCH(QString, ExecutableVariable);
+    QFETCH(QString, Title);
+    QFETCH(QStringList, Directories);
+    using TFileLines = QMap<QString, QStringList>;
+    QFETCH(TFileLines, FileLines);
+
+    const QString Built = qEnvironmentVariable(qPrintable(ExecutableVariable));
+    QVERIFY2(QFileInfo(Built).isExecutable(), qPrintable(ExecutableVariable + " = " + Built));
+
+    QTemporaryDir ProgramDirectory;
+    QVERIFY(ProgramDirectory.isValid());
+    // Started from elsewhere, so that files written to the working directory show.
+    QTemporaryDir Elsewhere;
+    QVERIFY(Elsewhere.isValid());
+    const QString Copy = ProgramDirectory.filePath(QFileInfo(Built).fileName());
+    QVERIFY(QFile::copy(Built, Copy));
+    QVERIFY(QFile::setPermissions(Copy, QFile::permissions(Built)));
+    QVERIFY(VisibleTopLevelWindows(Title).isEmpty());
+
+    QProcess Program;
+    Program.setProgram(Copy);
+    Program.setWorkingDirectory(Elsewhere.path());
+    Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Program.start();
+    QVERIFY2(Program.waitForStarted(Timeout), qPrintable(Program.errorString()));
+    // A failed check must not leave the program running into the next row.
+    const auto Stop = qScopeGuard([&Program] {
+        Program.kill();
+        Program.waitForFinished(Timeout);
+    });
+
+    const auto WindowShownOrProgramEnded = [&] {
+        return Program.state() != QProcess::Running || !VisibleTopLevelWindows(Title).isEmpty();
+    };
+    QVERIFY2(WaitFor(WindowShownOrProgramEnded), qPrintable("no window titled " + Title));
+    QVERIFY2(Program.state() == QProcess::Running,
+             qPrintable(QStringLiteral("ended before its window appeared, exit code %1")
+                            .arg(Program.exitCode())));
+    QCOMPARE(VisibleTopLevelWindows(Title).size(), 1);
+
+    // The program writes its files while its window is created, so they are there by now.
+    for (const QString& Name : Directories)
+        QVERIFY2(QFileInfo(ProgramDirectory.filePath(Name)).isDir(), qPrintable(Name));
+    // The program knows its directory from /proc/self/exe, which holds no symbolic links.
+    const QString ProgramPath = QFileInfo(ProgramDirectory.path()).canonicalFilePath();
+    for (auto File = FileLines.cbegin(); File != FileLines.cend(); ++File) {
+        const QString Path = ProgramDirectory.filePath(File.key());
+        QVERIFY2(QFileInfo(Path).isFile(), qPrintable(Path));
+        const QStringList Written = Lines(Path);
+        for (QString Expected : File.value()) {
+            Expected.replace(QLatin1String("%1"), ProgramPath);
+            QVERIFY2(Written.contains(Expected), qPrintable(Path + ": no line " + Expected));
+        }
+    }
+    QCOMPARE(
+        QDir(Elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+
+    // A desktop session ends its programs with TERM when the user logs out.
+    Program.terminate();
+    QVERIFY2(Program.waitForFinished(Timeout), "still running after TERM");
+    const QStringList Left = ProcessesRunning(Copy);
+    QVERIFY2(Left.isEmpty(), qPrintable("still running: " + Left.join(QLatin1Char(' '))));
+    QVERIFY(WaitFor([&] { return VisibleTopLevelWindows(Title).isEmpty(); }));
+}
+
+QTEST_GUILESS_MAIN(TestQuillaryStart)
+#include "TestQuillaryStart.moc"
