@@ -1,4 +1,5 @@
 #include "HotKeyText.h"
+#include "HotKeyToString.h"
 
 #include <QTest>
 
@@ -10,14 +11,6 @@ constexpr THotKeyModifiers Ctrl(THotKeyModifier::Ctrl);
 constexpr THotKeyModifiers Alt(THotKeyModifier::Alt);
 
 } // namespace
-
-// Found by QCOMPARE through argument-dependent lookup, so a failure shows both hot keys.
-char* toString(const THotKey& HotKey)
-{
-    return QTest::toString(QStringLiteral("key %1, modifiers %2")
-                               .arg(HotKey.KeyCode, 2, 16, QLatin1Char('0'))
-                               .arg(HotKey.Modifiers.toInt()));
-}
 
 class TestHotKeyText : public QObject
 {

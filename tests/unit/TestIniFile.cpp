@@ -1,6 +1,7 @@
 #include "CommonTexts.h"
 #include "Errors.h"
 #include "IniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,9 +55,8 @@ private slots:
     void RefusedWrite();
 
 private:
-    QString CreateFile(const QByteArray& Bytes);
-    QByteArray FileBytes() const { return FileBytes(FPath); }
-    static QByteArray FileBytes(const QString& Path);
+    QString CreateFile(const QByteArray& Bytes) { return WriteFileBytes(FPath, Bytes); }
+    QByteArray FileBytes() const { return ReadFileBytes(FPath); }
 
     std::unique_ptr<QTemporaryDir> FDir;
     QString FPath;
@@ -67,22 +67,6 @@ void TestIniFile::init()
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     FPath = FDir->filePath("Quillary.ini");
-}
-
-QString TestIniFile::CreateFile(const QByteArray& Bytes)
-{
-    QFile File(FPath);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size())
-        qFatal("cannot create %s", qPrintable(FPath));
-    return FPath;
-}
-
-QByteArray TestIniFile::FileBytes(const QString& Path)
-{
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(Path));
-    return File.readAll();
 }
 
 void TestIniFile::ReadString_data()
@@ -387,7 +371,7 @@ void TestIniFile::RefusedWrite()
     }
     QVERIFY(QFile::setPermissions(FDir->filePath("unreadable.ini"), QFile::ReadOwner));
     for (const QString& Kept : QStringList{"file", "read-only.ini", "unreadable.ini"})
-        QCOMPARE(FileBytes(FDir->filePath(Kept)), "[Setting]\r\nBaseDirectory=/s\r\n");
+        QCOMPARE(ReadFileBytes(FDir->filePath(Kept)), "[Setting]\r\nBaseDirectory=/s\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

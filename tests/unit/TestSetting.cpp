@@ -1,6 +1,7 @@
 #include "ClassSetting.h"
 #include "Errors.h"
 #include "SettingStartup.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,19 +10,6 @@
 #include <clocale>
 
 namespace {
-
-QByteArray ReadBytes(const QString& Path)
-{
-    QFile File(Path);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& Path, const QByteArray& Bytes)
-{
-    QFile File(Path);
-    QVERIFY(File.open(QIODevice::WriteOnly));
-    File.write(Bytes);
-}
 
 TSetting SampleSetting()
 {
@@ -125,7 +113,7 @@ void TestSetting::SaveThenLoadRoundTrips()
 
 void TestSetting::LoadReadsDefaultsForMissingKeys()
 {
-    WriteBytes(FIniPath, "[Setting]\r\nTrayIcon=yes\r\nFileMask=*.memo\r\n");
+    WriteFileBytes(FIniPath, "[Setting]\r\nTrayIcon=yes\r\nFileMask=*.memo\r\n");
     TSetting Setting = SampleSetting();
     Setting.LoadFromFile(FIniPath);
     QVERIFY(Setting.BaseDirectory().isEmpty());
@@ -147,21 +135,21 @@ void TestSetting::FirstRunWritesTheDefaultSection()
     QVERIFY(!Setting.EnableTrayIcon());
     QVERIFY(Setting.VerticalLayout());
     QVERIFY(QFileInfo(SnippetDirectory).isDir());
-    QCOMPARE(ReadBytes(FIniPath), QStringLiteral("[Setting]\r\n"
-                                                 "BaseDirectory=%1\r\n"
-                                                 "FileMask=*.snippet\r\n"
-                                                 "Hotkey=\r\n"
-                                                 "TrayIcon=0\r\n"
-                                                 "VerticalLayout=1\r\n")
-                                      .arg(SnippetDirectory)
-                                      .toUtf8());
+    QCOMPARE(ReadFileBytes(FIniPath), QStringLiteral("[Setting]\r\n"
+                                                     "BaseDirectory=%1\r\n"
+                                                     "FileMask=*.snippet\r\n"
+                                                     "Hotkey=\r\n"
+                                                     "TrayIcon=0\r\n"
+                                                     "VerticalLayout=1\r\n")
+                                          .arg(SnippetDirectory)
+                                          .toUtf8());
 }
 
 void TestSetting::EmptyBaseDirectoryCountsAsFirstRun()
 {
-    WriteBytes(FIniPath, "[MainForm]\r\nFormVersion=0\r\n\r\n"
-                         "[Setting]\r\nBaseDirectory=\r\nFileMask=*.txt\r\n"
-                         "Hotkey=Ctrl+Alt+S\r\nTrayIcon=1\r\n");
+    WriteFileBytes(FIniPath, "[MainForm]\r\nFormVersion=0\r\n\r\n"
+                             "[Setting]\r\nBaseDirectory=\r\nFileMask=*.txt\r\n"
+                             "Hotkey=Ctrl+Alt+S\r\nTrayIcon=1\r\n");
     TSetting Setting;
     LoadSetting(Setting, FIniPath, FExecutablePath);
 
@@ -172,28 +160,28 @@ void TestSetting::EmptyBaseDirectoryCountsAsFirstRun()
     TSetting Saved;
     Saved.LoadFromFile(FIniPath);
     QVERIFY(Saved.Equals(Setting));
-    QVERIFY(ReadBytes(FIniPath).startsWith("[MainForm]\r\nFormVersion=0\r\n\r\n[Setting]\r\n"));
+    QVERIFY(ReadFileBytes(FIniPath).startsWith("[MainForm]\r\nFormVersion=0\r\n\r\n[Setting]\r\n"));
 }
 
 void TestSetting::CompleteFileIsReadAndNotRewritten()
 {
     const QByteArray Content = "; kept as it is\r\n[Setting]\r\nBaseDirectory=/srv/snip\r\n"
                                "FileMask=*.s\r\nHotkey=Alt+A\r\nTrayIcon=0x1\r\n";
-    WriteBytes(FIniPath, Content);
+    WriteFileBytes(FIniPath, Content);
     TSetting Setting;
     LoadSetting(Setting, FIniPath, FExecutablePath);
 
     QCOMPARE(Setting.BaseDirectory(), QStringLiteral("/srv/snip"));
     QCOMPARE(Setting.HotKey(), QStringLiteral("Alt+A"));
     QVERIFY(Setting.EnableTrayIcon());
-    QCOMPARE(ReadBytes(FIniPath), Content);
+    QCOMPARE(ReadFileBytes(FIniPath), Content);
     QVERIFY(!QFileInfo::exists(FDirectory->filePath(QStringLiteral("snippet"))));
 }
 
 void TestSetting::RefusedWriteRaisesAndKeepsTheRecord()
 {
     // A regular file where the directory should be refuses the write, also for root.
-    WriteBytes(FDirectory->filePath(QStringLiteral("file")), "x");
+    WriteFileBytes(FDirectory->filePath(QStringLiteral("file")), "x");
     const QString IniPath = FDirectory->filePath(QStringLiteral("file/Quillary.ini"));
     const TSetting Setting = SampleSetting();
     try {
@@ -207,7 +195,7 @@ void TestSetting::RefusedWriteRaisesAndKeepsTheRecord()
 
 void TestSetting::UncreatableSnippetDirectoryIsSilent()
 {
-    WriteBytes(FDirectory->filePath(QStringLiteral("file")), "x");
+    WriteFileBytes(FDirectory->filePath(QStringLiteral("file")), "x");
     TSetting Setting;
     SetDefaultSetting(Setting, FDirectory->filePath(QStringLiteral("file/Quillary")));
     QCOMPARE(Setting.BaseDirectory(), FDirectory->filePath(QStringLiteral("file/snippet")));

@@ -1,4 +1,5 @@
 #include "CommonTexts.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -86,8 +87,10 @@ private slots:
     void WritesInPlaceWhereNoTemporaryFileIsAllowed();
 
 private:
-    QString CreateFile(const QString& Name, const QByteArray& Bytes);
-    QByteArray FileBytes(const QString& Path);
+    QString CreateFile(const QString& Name, const QByteArray& Bytes)
+    {
+        return WriteFileBytes(FDir->filePath(Name), Bytes);
+    }
 
     std::unique_ptr<QTemporaryDir> FDir;
 };
@@ -96,23 +99,6 @@ void TestTextFile::init()
 {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-}
-
-QString TestTextFile::CreateFile(const QString& Name, const QByteArray& Bytes)
-{
-    const QString Path = FDir->filePath(Name);
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size())
-        qFatal("cannot create %s", qPrintable(Path));
-    return Path;
-}
-
-QByteArray TestTextFile::FileBytes(const QString& Path)
-{
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(Path));
-    return File.readAll();
 }
 
 void TestTextFile::ReadForms_data()
@@ -285,7 +271,7 @@ void TestTextFile::WriteUserFile()
     // A longer old file shows that nothing of it is left behind.
     const QString Path = CreateFile("a.snippet", QByteArray(100, 'x'));
     QCOMPARE(::WriteUserFile(Path, Text, Asked, LegacyEncoding), Written);
-    QCOMPARE(FileBytes(Path), Bytes);
+    QCOMPARE(ReadFileBytes(Path), Bytes);
     QCOMPARE(ReadTextFile(Path, LegacyEncoding).Encoding, Written);
 }
 
@@ -323,8 +309,8 @@ void TestTextFile::WriteFailure()
         QCOMPARE(Error_.Reason(), SystemErrorText(Error));
         QCOMPARE(Error_.Message(), CommonTexts::CannotCreateFile.arg(Path, Error_.Reason()));
     }
-    QCOMPARE(FileBytes(FDir->filePath("file")), "old");
-    QCOMPARE(FileBytes(ReadOnly), "old");
+    QCOMPARE(ReadFileBytes(FDir->filePath("file")), "old");
+    QCOMPARE(ReadFileBytes(ReadOnly), "old");
 }
 
 void TestTextFile::InterruptedWriteKeepsOldFile()
@@ -342,7 +328,7 @@ void TestTextFile::InterruptedWriteKeepsOldFile()
         }
     }
     QCOMPARE(Reason, SystemErrorText(EFBIG));
-    QCOMPARE(FileBytes(Path), Old);
+    QCOMPARE(ReadFileBytes(Path), Old);
     QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.snippet"});
 }
 
@@ -360,7 +346,7 @@ void TestTextFile::WritesInPlaceWhereNoTemporaryFileIsAllowed()
         QFAIL(qPrintable(Error.Message()));
     }
     QFile::setPermissions(FDir->path(), Writable);
-    QCOMPARE(FileBytes(Path), "new");
+    QCOMPARE(ReadFileBytes(Path), "new");
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

@@ -1,5 +1,6 @@
 #include "FakeGlobalHotKey.h"
 #include "GlobalHotKeyFactory.h"
+#include "HotKeyToString.h"
 #include "X11GlobalHotKey.h"
 
 #include <QSignalSpy>
@@ -23,14 +24,6 @@ struct TFixture
 };
 
 } // namespace
-
-// Found by QCOMPARE through argument-dependent lookup, so a failure shows both hot keys.
-char* toString(const THotKey& HotKey)
-{
-    return QTest::toString(QStringLiteral("key %1, modifiers %2")
-                               .arg(HotKey.KeyCode, 2, 16, QLatin1Char('0'))
-                               .arg(HotKey.Modifiers.toInt()));
-}
 
 class TestGlobalHotKey : public QObject
 {
