@@ -159,6 +159,24 @@ QList<TTextLine> ReadLines(const QString& FileName, const QString& LegacyEncodin
     throw EProgramError(CommonTexts::CannotWriteIniFile.arg(FileName));
 }
 
+// Without the whole old content a write would lose every other key, so a file that cannot be
+// read, or whose text would not give back its own bytes (a NUL, bytes invalid in its
+// encoding), is not written.
+TDecodedText ReadContentToRewrite(const QString& FileName, const QString& LegacyEncoding)
+{
+    if (!QFileInfo::exists(FileName))
+        return {};
+    try {
+        const QByteArray Bytes = LoadFileBytes(FileName);
+        TDecodedText Content = DecodeFileBytes(Bytes, LegacyEncoding);
+        TTextEncoding Encoding = Content.Encoding;
+        if (EncodeFileBytes(Content.Text, Encoding, LegacyEncoding) == Bytes)
+            return Content;
+    } catch (const EProgramError&) {
+    }
+    RaiseCannotWrite(FileName);
+}
+
 void WriteLines(const QString& FileName, const QList<TTextLine>& Lines, TTextEncoding Encoding,
                 const QString& LegacyEncoding)
 {
@@ -208,16 +226,11 @@ bool TIniFile::ValueExists(const QString& Section, const QString& Ident) const
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    // Without the old content a write would lose every other key: a file that exists but
-    // cannot be read is not written.
-    TDecodedText Content;
-    if (QFileInfo::exists(FFileName)) {
-        try {
-            Content = ReadTextFile(FFileName, FLegacyEncoding);
-        } catch (const EProgramError&) {
-            RaiseCannotWrite(FFileName);
-        }
-    }
+    // A line break would smuggle further keys or sections into the file.
+    if (Section.contains(u'\r') || Section.contains(u'\n') || Ident.contains(u'\r') ||
+        Ident.contains(u'\n') || Value.contains(u'\r') || Value.contains(u'\n'))
+        RaiseCannotWrite(FFileName);
+    const TDecodedText Content = ReadContentToRewrite(FFileName, FLegacyEncoding);
     QList<TTextLine> Lines = SplitLinesKeepingEnds(Content.Text);
     const auto FirstLineEnd = std::find_if(Lines.cbegin(), Lines.cend(), [](const TTextLine& Line) {
         return !Line.LineEnd.isEmpty();

@@ -62,11 +62,15 @@ private:
     int FDescriptor;
 };
 
+} // namespace
+
 // POSIX calls rather than QFile, whose texts for some failures (a directory) are its own
 // rather than the system's.
-QByteArray ReadFileBytes(const QString& FileName)
+QByteArray LoadFileBytes(const QString& FileName)
 {
-    const int Opened = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe returns at once; a regular file reads as ever.
+    const int Opened =
+        ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Opened < 0)
         RaiseCannotOpen(FileName, errno);
     const TDescriptor Descriptor(Opened);
@@ -76,6 +80,8 @@ QByteArray ReadFileBytes(const QString& FileName)
         RaiseCannotOpen(FileName, errno);
     if (S_ISDIR(Status.st_mode))
         RaiseCannotOpen(FileName, EISDIR);
+    if (!S_ISREG(Status.st_mode))
+        RaiseCannotOpen(FileName, EINVAL);
 
     QByteArray Bytes;
     Bytes.reserve(Status.st_size);
@@ -109,6 +115,8 @@ TDecodedText DecodeFileBytes(QByteArrayView Bytes, const QString& LegacyEncoding
         Result.Text.truncate(Nul);
     return Result;
 }
+
+namespace {
 
 // Lone surrogates are the one thing that a Unicode form cannot hold. They come only from
 // broken input; a replacement character keeps the rest of the text.
@@ -148,6 +156,16 @@ bool WriteAll(QSaveFile& File, QByteArrayView Bytes)
 }
 
 } // namespace
+
+QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding, const QString& LegacyEncoding)
+{
+    if (Encoding == TTextEncoding::Legacy) {
+        if (std::optional<QByteArray> LegacyBytes = EncodeText(Text, LegacyEncoding))
+            return *std::move(LegacyBytes);
+        Encoding = TTextEncoding::Utf8;
+    }
+    return EncodeWithMark(Text, Encoding);
+}
 
 EFileCreateError::EFileCreateError(QString AbsolutePath, QString Reason)
     : EProgramError(CommonTexts::CannotCreateFile.arg(AbsolutePath, Reason)),
@@ -192,7 +210,7 @@ QString WithCrLfLineBreaks(QStringView Text)
 
 TDecodedText ReadTextFile(const QString& FileName, const QString& LegacyEncoding)
 {
-    return DecodeFileBytes(ReadFileBytes(FileName), LegacyEncoding);
+    return DecodeFileBytes(LoadFileBytes(FileName), LegacyEncoding);
 }
 
 QString ReadSnippetText(const QString& FileName, const QString& LegacyEncoding)
@@ -216,15 +234,7 @@ QStringList ReadTextLines(const QString& FileName, const QString& LegacyEncoding
 TTextEncoding WriteUserFile(const QString& FileName, QStringView Text, TTextEncoding Encoding,
                             const QString& LegacyEncoding)
 {
-    QByteArray Bytes;
-    if (Encoding == TTextEncoding::Legacy) {
-        if (const std::optional<QByteArray> LegacyBytes = EncodeText(Text, LegacyEncoding))
-            Bytes = *LegacyBytes;
-        else
-            Encoding = TTextEncoding::Utf8;
-    }
-    if (Encoding != TTextEncoding::Legacy)
-        Bytes = EncodeWithMark(Text, Encoding);
+    const QByteArray Bytes = EncodeFileBytes(Text, Encoding, LegacyEncoding);
 
     const QFileInfo Target(FileName);
     const QString AbsolutePath = Target.absoluteFilePath();

@@ -60,6 +60,16 @@ QString WithCrLfLineBreaks(QStringView Text);
 // The readers raise EProgramError "ファイル %s は開けません。 %s " when the file cannot be
 // read (a directory included). The text ends before the first NUL.
 
+// The file's bytes as stored. Anything but a regular file cannot be read: a pipe or a device
+// would block the window or never end.
+QByteArray LoadFileBytes(const QString& FileName);
+// The text of a file's bytes and the encoding it was found in.
+TDecodedText DecodeFileBytes(QByteArrayView Bytes,
+                             const QString& LegacyEncoding = LegacyEncodingName());
+// The bytes WriteUserFile writes; Encoding becomes the one used.
+QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding,
+                           const QString& LegacyEncoding = LegacyEncodingName());
+
 // The text as stored, with the encoding it was found in, so that it can be written back so.
 TDecodedText ReadTextFile(const QString& FileName,
                           const QString& LegacyEncoding = LegacyEncodingName());

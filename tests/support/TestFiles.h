@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <csignal>
+#include <sys/resource.h>
 
 inline QString WriteFileBytes(const QString& Path, const QByteArray& Bytes)
 {
@@ -21,3 +23,40 @@ inline QByteArray ReadFileBytes(const QString& Path)
         qFatal("cannot read %s", qPrintable(Path));
     return File.readAll();
 }
+
+inline QByteArray Utf16LE(const QString& Text)
+{
+    return QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+}
+
+inline QByteArray Utf16BE(const QString& Text)
+{
+    QByteArray Bytes = Utf16LE(Text);
+    for (qsizetype Index = 0; Index + 1 < Bytes.size(); Index += 2)
+        std::swap(Bytes[Index], Bytes[Index + 1]);
+    return Bytes;
+}
+
+// Lowers the largest file that this process may write, so that a write fails part-way as on a
+// full disk; without SIGXFSZ ignored the process would be killed instead.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOldLimit);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = FOldLimit;
+        Limit.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOldLimit);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOldLimit;
+    void (*FOldHandler)(int);
+};

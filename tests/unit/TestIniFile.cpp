@@ -11,11 +11,6 @@
 
 namespace {
 
-QByteArray Utf16LE(const QString& Text)
-{
-    return QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
-}
-
 // Where a file holds keys that the reading rules must tell apart.
 const QByteArray ReadSample = "orphan=before any section\r\n"
                               "; Hotkey=in a comment\r\n"
@@ -53,6 +48,8 @@ private slots:
     void WritesKeepEachOther();
     void RefusedWrite_data();
     void RefusedWrite();
+    void RefusedRewrite_data();
+    void RefusedRewrite();
 
 private:
     QString CreateFile(const QByteArray& Bytes) { return WriteFileBytes(FPath, Bytes); }
@@ -372,6 +369,44 @@ void TestIniFile::RefusedWrite()
     QVERIFY(QFile::setPermissions(FDir->filePath("unreadable.ini"), QFile::ReadOwner));
     for (const QString& Kept : QStringList{"file", "read-only.ini", "unreadable.ini"})
         QCOMPARE(ReadFileBytes(FDir->filePath(Kept)), "[Setting]\r\nBaseDirectory=/s\r\n");
+}
+
+void TestIniFile::RefusedRewrite_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Ident");
+    QTest::addColumn<QString>("Value");
+
+    const QByteArray Sample = "[A]\r\nx=1\r\n[B]\r\ny=2\r\n";
+    // Its text ends at the NUL, so writing it back would drop [B].
+    QTest::newRow("NUL in the file") << QByteArray("[A]\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 25) << "z"
+                                     << "3";
+    // Read as U+FFFD, which would be written back in place of the bytes.
+    QTest::newRow("bytes invalid in the encoding")
+        << QByteArray("[A]\r\nx=\x82\xA0\r\n[B]\r\ny=2\r\n") << "z"
+        << "3";
+    QTest::newRow("line break in the value") << Sample << "z"
+                                             << "3\r\n[C]\r\nw=4";
+    QTest::newRow("line feed in the key") << Sample << "z\nw"
+                                          << "3";
+}
+
+// Where the file could not hold the write, or keep what it holds, nothing is written.
+void TestIniFile::RefusedRewrite()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Ident);
+    QFETCH(QString, Value);
+
+    CreateFile(Bytes);
+    TIniFile Ini(FPath, "UTF-8");
+    try {
+        Ini.WriteString("A", Ident, Value);
+        QFAIL("no error raised");
+    } catch (const EProgramError& Error) {
+        QCOMPARE(Error.Message(), CommonTexts::CannotWriteIniFile.arg(FPath));
+    }
+    QCOMPARE(FileBytes(), Bytes);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

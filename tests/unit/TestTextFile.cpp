@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(TTextEncoding)
@@ -28,43 +29,6 @@ QString SystemErrorText(int Error)
 {
     return QString::fromLocal8Bit(std::strerror(Error));
 }
-
-QByteArray Utf16LE(const QString& Text)
-{
-    return QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
-}
-
-QByteArray Utf16BE(const QString& Text)
-{
-    QByteArray Bytes = Utf16LE(Text);
-    for (qsizetype Index = 0; Index + 1 < Bytes.size(); Index += 2)
-        std::swap(Bytes[Index], Bytes[Index + 1]);
-    return Bytes;
-}
-
-// Lowers the largest file that this process may write, so that a write fails part-way as on a
-// full disk; without SIGXFSZ ignored the process would be killed instead.
-class TFileSizeLimit
-{
-public:
-    explicit TFileSizeLimit(rlim_t Bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOldLimit);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit = FOldLimit;
-        Limit.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &Limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOldLimit);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOldLimit;
-    void (*FOldHandler)(int);
-};
 
 } // namespace
 
@@ -190,6 +154,8 @@ void TestTextFile::ReadFailure_data()
     QTest::newRow("missing") << "missing.snippet" << ENOENT;
     QTest::newRow("directory") << "folder.snippet" << EISDIR;
     QTest::newRow("below a file") << "file/a.snippet" << ENOTDIR;
+    // Would block until a writer comes.
+    QTest::newRow("pipe") << "pipe.snippet" << EINVAL;
 }
 
 void TestTextFile::ReadFailure()
@@ -199,6 +165,7 @@ void TestTextFile::ReadFailure()
 
     QVERIFY(QDir(FDir->path()).mkdir("folder.snippet"));
     CreateFile("file", "x");
+    QCOMPARE(::mkfifo(QFile::encodeName(FDir->filePath("pipe.snippet")).constData(), 0600), 0);
     // A relative name shows that the message carries the absolute path.
     const QString OldCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(FDir->path()));
