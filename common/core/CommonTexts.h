@@ -6,7 +6,7 @@
 
 namespace CommonTexts {
 
-// Paths
+// Texts and paths
 inline const QString LineBreak = QStringLiteral("\r\n");
 inline const QString MailToScheme = QStringLiteral("mailto:");
 inline const QString IniFileExtension = QStringLiteral(".ini");

@@ -1,4 +1,3 @@
-#include "Errors.h"
 #include "VersionInfo.h"
 
 #include <QTest>
@@ -10,7 +9,7 @@ class TestVersionInfo : public QObject
 private slots:
     void KeysAreFoundWhateverTheirCase_data();
     void KeysAreFoundWhateverTheirCase();
-    void AssertionNamesFileAndLine();
+    void ExecutableCarriesItsBlock();
 };
 
 void TestVersionInfo::KeysAreFoundWhateverTheirCase_data()
@@ -38,15 +37,13 @@ void TestVersionInfo::KeysAreFoundWhateverTheirCase()
     QCOMPARE(Info.Value(Key), Value);
 }
 
-void TestVersionInfo::AssertionNamesFileAndLine()
+void TestVersionInfo::ExecutableCarriesItsBlock()
 {
-    try {
-        PROGRAM_ASSERT(1 + 1 == 3);
-        QFAIL("no error raised");
-    } catch (const EProgramError& Error) {
-        QCOMPARE(Error.Message(),
-                 QStringLiteral("アサートの失敗 (%1, %2 行)").arg(__FILE__).arg(__LINE__ - 4));
-    }
+    const TVersionInfo Info = TVersionInfo::OfExecutable();
+    QCOMPARE(Info.Value(u"ProductName"_qs), u"Quillary"_qs);
+    QCOMPARE(Info.Value(u"FileVersion"_qs), QStringLiteral(PROJECT_VERSION_TEXT));
+    for (const char* Key : {"FileDescription", "LegalCopyright", "EMail", "URL"})
+        QVERIFY2(!Info.Value(QString::fromLatin1(Key)).isEmpty(), Key);
 }
 
 QTEST_GUILESS_MAIN(TestVersionInfo)
