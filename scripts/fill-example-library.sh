@@ -1,22 +1,15 @@
 #!/usr/bin/env bash
-# Copies the example library into the viewer's snippet directory while that is still empty,
-# so that a first start shows snippets rather than an empty tree. Never touches a directory
-# that holds anything.
+# Before the viewer's first start, fills its default snippet directory with the example library,
+# so that a newcomer sees snippets rather than an empty tree. Once the viewer has written its
+# settings the library is the user's: nothing is copied again, even into an emptied directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 viewer_dir="$root/build/viewer"
+snippet_dir="$viewer_dir/snippet"
 
-base_dir=""
-if [ -f "$viewer_dir/Quillary.ini" ]; then
-  base_dir=$(awk -F= '
-    /^\[/ { in_setting = (tolower($0) ~ /^\[setting\][[:space:]]*\r?$/) }
-    in_setting && tolower($1) ~ /^[[:space:]]*basedirectory[[:space:]]*$/ {
-      sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit }' "$viewer_dir/Quillary.ini")
-fi
-[ -n "$base_dir" ] || base_dir="$viewer_dir/snippet"
-
-mkdir -p "$base_dir"
-if [ -z "$(ls -A "$base_dir")" ]; then
-  cp -R "$root/examples/snippet/." "$base_dir/"
-  echo "Example snippets copied to $base_dir"
+[ -e "$viewer_dir/Quillary.ini" ] && exit 0
+mkdir -p "$snippet_dir"
+if [ -z "$(ls -A "$snippet_dir")" ]; then
+  cp -R "$root/examples/snippet/." "$snippet_dir/"
+  echo "Example snippets copied to $snippet_dir"
 fi

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libpcre2-dev libicu-dev
   libxcb1-dev libxcb-keysyms1-dev libx11-dev
-  xvfb xauth x11-utils xdotool xclip trayer openbox dbus-x11
+  procps xvfb xauth x11-utils xdotool xclip trayer openbox dbus-x11
   xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
   fonts-ipafont-gothic imagemagick
 )

@@ -101,7 +101,7 @@ QStringList Lines(const QString& Path)
 
 } // namespace
 
-class TestQuillaryStart : public QObject
+class TestProgramsStart : public QObject
 {
     Q_OBJECT
 
@@ -111,14 +111,14 @@ private slots:
     void FirstStartShowsWindowAndKeepsFilesBesideIt();
 };
 
-void TestQuillaryStart::initTestCase()
+void TestProgramsStart::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run me through scripts/desktop-session.sh");
     for (const char* Tool : {"xdotool", "xprop"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty(), Tool);
 }
 
-void TestQuillaryStart::FirstStartShowsWindowAndKeepsFilesBesideIt_data()
+void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt_data()
 {
     QTest::addColumn<QString>("ExecutableVariable");
     QTest::addColumn<QString>("Title");
@@ -134,7 +134,7 @@ void TestQuillaryStart::FirstStartShowsWindowAndKeepsFilesBesideIt_data()
                              << "Fillora" << QStringList() << QMap<QString, QStringList>();
 }
 
-void TestQuillaryStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
+void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
 {
     QFETCH(QString, ExecutableVariable);
     QFETCH(QString, Title);
@@ -202,5 +202,5 @@ void TestQuillaryStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
     QVERIFY(WaitFor([&] { return VisibleTopLevelWindows(Title).isEmpty(); }));
 }
 
-QTEST_GUILESS_MAIN(TestQuillaryStart)
-#include "TestQuillaryStart.moc"
+QTEST_GUILESS_MAIN(TestProgramsStart)
+#include "TestProgramsStart.moc"
