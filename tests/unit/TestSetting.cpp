@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,7 @@ private slots:
     void EmptyBaseDirectoryCountsAsFirstRun();
     void CompleteFileIsReadAndNotRewritten();
     void RefusedWriteRaisesAndKeepsTheRecord();
+    void KeysBeforeARefusedOneStayWritten();
     void UncreatableSnippetDirectoryIsSilent();
 
 private:
@@ -191,6 +193,25 @@ void TestSetting::RefusedWriteRaisesAndKeepsTheRecord()
         QCOMPARE(Error.Message(), IniPath + QStringLiteral(" に書き込めません"));
     }
     QVERIFY(Setting.Equals(SampleSetting()));
+}
+
+void TestSetting::KeysBeforeARefusedOneStayWritten()
+{
+    const QByteArray FirstTwoKeys = "[Setting]\r\n"
+                                    "BaseDirectory=/home/u/snippet\r\n"
+                                    "FileMask=*.txt;*.snippet\r\n";
+    std::optional<QString> Message;
+    {
+        // The disk fills up at the third key.
+        const TFileSizeLimit Limit(FirstTwoKeys.size());
+        try {
+            SampleSetting().SaveToFile(FIniPath);
+        } catch (const EProgramError& Error) {
+            Message = Error.Message();
+        }
+    }
+    QCOMPARE(Message, FIniPath + QStringLiteral(" に書き込めません"));
+    QCOMPARE(ReadFileBytes(FIniPath), FirstTwoKeys);
 }
 
 void TestSetting::UncreatableSnippetDirectoryIsSilent()
