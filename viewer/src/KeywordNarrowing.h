@@ -1,0 +1,43 @@
+#pragma once
+
+// Keyword narrowing: the texts of the two keyword boxes become a list of words, and the
+// catalogue narrows to the snippets whose title holds every word. It runs on every keystroke.
+
+#include "ClassSnippet.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The text with A-Z lower-cased and every other character kept, full-width letters included:
+// the one case rule of keywords and titles.
+QString AsciiLowerCase(const QString& Text);
+
+// The words of both boxes joined by a blank, lower-cased by AsciiLowerCase, with U+3000 as a
+// blank. Codes 1 to 32 separate words. A word that starts with a double quote runs to the next
+// lone double quote (a doubled one stands for one) or to the end, and may be empty; the text
+// ends at its first NUL.
+QStringList BuildWordList(const QString& Word1, const QString& Word2);
+
+// Keeps the matches of the last narrowing, so that a keystroke that only narrows the words
+// filters those instead of the whole catalogue; the result is the same either way. The
+// catalogue holds one for its whole life.
+class TKeywordNarrowing
+{
+public:
+    // Refills Narrowed with the records of All that match WordList, in their order in All.
+    void Narrow(const TSnippetList& All, const QStringList& WordList, TSnippetList& Narrowed);
+    // Forgets the last matches. To be called whenever All gains or loses records (a scan
+    // included) or a title in it changes, before the next Narrow.
+    void Invalidate();
+
+    // Whether every record that matches Next matches Previous too: so it is when each word of
+    // Previous is non-empty and lies inside some word of Next.
+    static bool OnlyNarrows(const QStringList& Previous, const QStringList& Next);
+
+private:
+    // The words that FMatches matches; none when FMatches is not to be trusted.
+    std::optional<QStringList> FWordList;
+    std::vector<TSnippet*> FMatches;
+};
