@@ -1,0 +1,161 @@
+#include "Errors.h"
+#include "SnippetCatalogue.h"
+#include "SnippetTreeModel.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The catalogue's steps as the main window runs them: scan, then refresh on every keystroke.
+class TestSnippetCatalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void ScanRefreshAndSelect();
+    void FailedScanKeepsEverything_data();
+    void FailedScanKeepsEverything();
+    void RescanLeavesNothingThatRefersToOldRecords();
+    void NothingSelectedWhenNothingMatches();
+    void RefreshesLeaveNoRecordsBehind();
+
+private:
+    QString MakeFile(const QString& RelativePath);
+
+    std::unique_ptr<QTemporaryDir> FDirectory;
+    QString FBase;
+};
+
+QString TestSnippetCatalogue::MakeFile(const QString& RelativePath)
+{
+    const QString Path = FBase + u'/' + RelativePath;
+    QDir().mkpath(QFileInfo(Path).path());
+    return WriteFileBytes(Path, "text\r\n");
+}
+
+void TestSnippetCatalogue::init()
+{
+    FDirectory = std::make_unique<QTemporaryDir>();
+    FBase = FDirectory->filePath(u"snippet"_qs);
+    MakeFile(u"mail/お礼.snippet"_qs);
+    MakeFile(u"mail/a/挨拶.snippet"_qs);
+    MakeFile(u"top.snippet"_qs);
+    MakeFile(u"notes.txt"_qs);
+}
+
+void TestSnippetCatalogue::ScanRefreshAndSelect()
+{
+    TSnippetCatalogue Catalogue;
+    QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+    QCOMPARE(Catalogue.AllSnippetList().Count(), 3);
+
+    Catalogue.RefreshSnippetTree(QString(), QString(), FBase);
+    QCOMPARE(Catalogue.NarrowedSnippetList().Count(), 3);
+    // The first snippet in display order lies two folders deep.
+    QVERIFY(Catalogue.SelectedSnippet() != nullptr);
+    QCOMPARE(Catalogue.SelectedSnippet()->Path(), FBase + u"/mail/a/挨拶.snippet"_qs);
+
+    Catalogue.RefreshSnippetTree(u"TOPX"_qs, QString(), FBase);
+    QCOMPARE(Catalogue.NarrowedSnippetList().Count(), 0);
+    QCOMPARE(Catalogue.SelectedSnippet(), nullptr);
+    Catalogue.RefreshSnippetTree(u"to"_qs, u"p"_qs, FBase);
+    QCOMPARE(Catalogue.NarrowedSnippetList().Count(), 1);
+    QCOMPARE(Catalogue.SelectedSnippet()->Title(), u"top"_qs);
+}
+
+void TestSnippetCatalogue::FailedScanKeepsEverything_data()
+{
+    QTest::addColumn<QString>("BaseDirectory");
+    QTest::addColumn<QString>("FileMask");
+    QTest::addColumn<bool>("Raises");
+
+    QTest::newRow("missing base directory")
+        << u"/nonexistent/snippet"_qs << u"*.snippet"_qs << false;
+    QTest::newRow("blank mask") << QString() << u";*.snippet"_qs << true;
+}
+
+void TestSnippetCatalogue::FailedScanKeepsEverything()
+{
+    QFETCH(QString, BaseDirectory);
+    QFETCH(QString, FileMask);
+    QFETCH(bool, Raises);
+
+    TSnippetCatalogue Catalogue;
+    QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+    Catalogue.RefreshSnippetTree(QString(), QString(), FBase);
+    TSnippet* const Selected = Catalogue.SelectedSnippet();
+    const int Rows = Catalogue.TreeModel().rowCount();
+
+    const QString Base = BaseDirectory.isEmpty() ? FBase : BaseDirectory;
+    if (Raises)
+        QVERIFY_THROWS_EXCEPTION(EProgramError, Catalogue.ScanSnippetFiles(Base, FileMask));
+    else
+        QVERIFY(!Catalogue.ScanSnippetFiles(Base, FileMask));
+
+    QCOMPARE(Catalogue.AllSnippetList().Count(), 3);
+    QCOMPARE(Catalogue.NarrowedSnippetList().Count(), 3);
+    QCOMPARE(Catalogue.TreeModel().rowCount(), Rows);
+    QCOMPARE(Catalogue.SelectedSnippet(), Selected);
+}
+
+void TestSnippetCatalogue::RescanLeavesNothingThatRefersToOldRecords()
+{
+    TSnippetCatalogue Catalogue;
+    QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+    Catalogue.RefreshSnippetTree(QString(), QString(), FBase);
+
+    QFile::remove(FBase + u"/top.snippet"_qs);
+    QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+    QCOMPARE(Catalogue.NarrowedSnippetList().Count(), 0);
+    QCOMPARE(Catalogue.TreeModel().rowCount(), 0);
+    QCOMPARE(Catalogue.SelectedSnippet(), nullptr);
+
+    Catalogue.RefreshSnippetTree(QString(), QString(), FBase);
+    QCOMPARE(Catalogue.NarrowedSnippetList().Count(), 2);
+}
+
+void TestSnippetCatalogue::NothingSelectedWhenNothingMatches()
+{
+    TSnippetCatalogue Catalogue;
+    QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+    Catalogue.RefreshSnippetTree(QString(), QString(), FBase);
+    Catalogue.RefreshSnippetTree(u"\"\""_qs, QString(), FBase);
+    QCOMPARE(Catalogue.TreeModel().rowCount(), 0);
+    QCOMPARE(Catalogue.SelectedSnippet(), nullptr);
+}
+
+namespace {
+
+// Asks for the record of every node, so that each folder record exists; returns the folders.
+int TouchEveryRecord(TSnippetTreeModel& Model, const QModelIndex& Parent = {})
+{
+    int Folders = 0;
+    for (int Row = 0; Row < Model.rowCount(Parent); ++Row) {
+        const QModelIndex Index = Model.index(Row, 0, Parent);
+        Folders += Model.Record(Index)->IsFolder() ? 1 : 0;
+        Folders += TouchEveryRecord(Model, Index);
+    }
+    return Folders;
+}
+
+} // namespace
+
+void TestSnippetCatalogue::RefreshesLeaveNoRecordsBehind()
+{
+    const int Before = TSnippet::LiveCount();
+    {
+        TSnippetCatalogue Catalogue;
+        QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+        for (const QString& Word : {QString(), u"お"_qs, u"x"_qs, QString(), u"挨"_qs}) {
+            Catalogue.RefreshSnippetTree(Word, QString(), FBase);
+            const int Folders = TouchEveryRecord(Catalogue.TreeModel());
+            QCOMPARE(TSnippet::LiveCount() - Before, 3 + Folders);
+        }
+    }
+    QCOMPARE(TSnippet::LiveCount(), Before);
+}
+
+QTEST_GUILESS_MAIN(TestSnippetCatalogue)
+#include "TestSnippetCatalogue.moc"

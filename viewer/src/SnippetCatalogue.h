@@ -1,0 +1,52 @@
+#pragma once
+
+// The viewer's catalogue: every snippet record of the last scan, the records that match the
+// keywords, and the tree that shows them. The main window owns one for its whole life and only
+// calls these steps; nothing here needs a display.
+
+#include "ClassSnippet.h"
+#include "FileSearch.h"
+#include "KeywordNarrowing.h"
+
+#include <QItemSelectionModel>
+#include <QString>
+#include <memory>
+
+class TSnippetTreeModel;
+
+class TSnippetCatalogue
+{
+public:
+    TSnippetCatalogue();
+    ~TSnippetCatalogue();
+
+    // Replaces the catalogue by the files below BaseDirectory that FileMask takes, in sorted
+    // order. False when the search failed: the catalogue, the narrowed list and the tree then
+    // stay as they were. Raises EProgramError "Search string cannot be blank" when a file
+    // reaches an empty mask. On success the narrowed list and the tree are emptied at once, so
+    // that nothing refers to a destroyed record; RefreshSnippetTree fills them again.
+    bool ScanSnippetFiles(const QString& BaseDirectory, const QString& FileMask);
+    void FillAllSnippetList(const QStringList& Paths);
+
+    // Narrows by the texts of the two keyword boxes, rebuilds the tree under BaseDirectory and
+    // selects its first snippet.
+    void RefreshSnippetTree(const QString& Word1, const QString& Word2,
+                            const QString& BaseDirectory);
+    void NarrowSnippets(const QString& Word1, const QString& Word2);
+    void SelectFirstSnippet();
+    // The record of the selected node, folder or snippet, or none.
+    TSnippet* SelectedSnippet() const;
+
+    const TSnippetList& AllSnippetList() const { return FAllSnippetList; }
+    const TSnippetList& NarrowedSnippetList() const { return FNarrowedSnippetList; }
+    TSnippetTreeModel& TreeModel() { return *FTreeModel; }
+    QItemSelectionModel& SelectionModel() { return *FSelectionModel; }
+
+private:
+    TFileSearch FFileSearch;
+    TKeywordNarrowing FNarrowing;
+    TSnippetList FAllSnippetList{TSnippetList::OwnsRecords};
+    TSnippetList FNarrowedSnippetList{TSnippetList::ReferencesRecords};
+    std::unique_ptr<TSnippetTreeModel> FTreeModel;
+    std::unique_ptr<QItemSelectionModel> FSelectionModel;
+};
