@@ -99,24 +99,58 @@ QStringList BuildWordList(const QString& Word1, const QString& Word2)
 void TKeywordNarrowing::Narrow(const TSnippetList& All, const QStringList& WordList,
                                TSnippetList& Narrowed)
 {
-    const auto Matches = [&WordList](const TSnippet* Record) { return Record->Match(WordList); };
+    if (!FTitlesIndexed)
+        IndexTitles(All);
+    const auto Fails = [&](int Record) { return !TitleHoldsEveryWord(Record, WordList); };
     if (FWordList && OnlyNarrows(*FWordList, WordList)) {
         // The new matches lie among the last ones, which keep the order of All.
-        std::erase_if(FMatches, std::not_fn(Matches));
+        std::erase_if(FMatches, Fails);
     } else {
         FMatches.clear();
-        std::copy_if(All.begin(), All.end(), std::back_inserter(FMatches), Matches);
+        for (int Record = 0; Record < All.Count(); ++Record) {
+            if (!Fails(Record))
+                FMatches.push_back(Record);
+        }
     }
     FWordList = WordList;
     Narrowed.Clear();
-    for (TSnippet* Record : FMatches)
-        Narrowed.Add(Record);
+    for (int Record : FMatches)
+        Narrowed.Add(All.Items(Record));
 }
 
 void TKeywordNarrowing::Invalidate()
 {
+    FTitlesIndexed = false;
     FWordList.reset();
     FMatches.clear();
+}
+
+void TKeywordNarrowing::IndexTitles(const TSnippetList& All)
+{
+    FTitles.clear();
+    FTitleSpans.clear();
+    FTitleSpans.reserve(All.Count());
+    for (const TSnippet* Record : All) {
+        const QString& Title = Record->LowerTitle();
+        FTitleSpans.push_back(
+            {qsizetype(FTitles.size()), Record->IsSnippet() ? Title.size() : qsizetype(-1)});
+        FTitles.append(reinterpret_cast<const char16_t*>(Title.utf16()), Title.size());
+    }
+    FTitlesIndexed = true;
+}
+
+// The same test as TSnippet::Match, on the indexed title.
+bool TKeywordNarrowing::TitleHoldsEveryWord(int Record, const QStringList& WordList) const
+{
+    const TTitleSpan Span = FTitleSpans[Record];
+    if (Span.Length < 0)
+        return false;
+    const std::u16string_view Title(FTitles.data() + Span.Start, Span.Length);
+    return std::all_of(WordList.begin(), WordList.end(), [&Title](const QString& Word) {
+        return !Word.isEmpty() &&
+               Title.find(std::u16string_view(reinterpret_cast<const char16_t*>(Word.utf16()),
+                                              Word.size())) != std::u16string_view::npos;
+    });
 }
 
 bool TKeywordNarrowing::OnlyNarrows(const QStringList& Previous, const QStringList& Next)

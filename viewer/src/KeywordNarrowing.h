@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The text with A-Z lower-cased and every other character kept, full-width letters included:
@@ -37,7 +38,21 @@ public:
     static bool OnlyNarrows(const QStringList& Previous, const QStringList& Next);
 
 private:
+    // The lower-cased titles of All side by side in one buffer, in All's order: a pass over
+    // the whole catalogue then reads memory in order instead of one string per record.
+    void IndexTitles(const TSnippetList& All);
+    bool TitleHoldsEveryWord(int Record, const QStringList& WordList) const;
+
+    struct TTitleSpan
+    {
+        qsizetype Start;
+        qsizetype Length; // -1: no snippet, which never matches
+    };
+    bool FTitlesIndexed = false;
+    std::u16string FTitles;
+    std::vector<TTitleSpan> FTitleSpans;
     // The words that FMatches matches; none when FMatches is not to be trusted.
     std::optional<QStringList> FWordList;
-    std::vector<TSnippet*> FMatches;
+    // Positions in All.
+    std::vector<int> FMatches;
 };
