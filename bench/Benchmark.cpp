@@ -1,33 +1,149 @@
-// Measures the start-up and per-use costs of the viewer's core on synthetic data.
-// Prints one line per measurement: name, repetitions, median milliseconds per repetition.
+// Measures the start-up and per-use costs of the viewer's core on synthetic data: settings,
+// snippet texts, and the catalogue (scan, one keystroke with its tree shown, memory) for each
+// library size on the command line, 10,000 and 100,000 snippets when none is given.
+// Prints a table for people, then one JSON line for machines.
 
 #include "ClassSetting.h"
 #include "IniFile.h"
+#include "SnippetCatalogue.h"
+#include "SnippetTreeModel.h"
+#include "SyntheticLibrary.h"
 #include "TextFile.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeView>
 #include <algorithm>
+#include <climits>
 #include <clocale>
+#include <cmath>
+#include <fcntl.h>
 #include <functional>
+#include <malloc.h>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-void Measure(const QString& Name, int Repetitions, const std::function<void()>& Work)
+const QString FileMask = QStringLiteral("*.snippet");
+
+struct TMeasurement
 {
-    std::vector<double> Milliseconds;
+    QString Key;          // for machines
+    QString Label;        // for people
+    int SnippetCount = 0; // the library's size, 0 when the measurement has none
+    double Value = 0;
+    QString Unit;
+    std::optional<double> Target; // an upper bound
+    bool Pass() const { return !Target || Value <= *Target; }
+};
+
+// Counts whole, times to a few significant digits.
+int Decimals(const TMeasurement& Measurement)
+{
+    const double Value = std::abs(Measurement.Value);
+    if (Measurement.Unit.isEmpty() && Value == std::floor(Value))
+        return 0;
+    return Value < 10 ? 3 : Value < 100 ? 2 : 1;
+}
+
+QString TargetText(const TMeasurement& Measurement)
+{
+    if (!Measurement.Target)
+        return QString();
+    const QString Unit = Measurement.Unit.isEmpty() ? QString() : ' ' + Measurement.Unit;
+    return QStringLiteral("<= %1%2 %3")
+        .arg(*Measurement.Target)
+        .arg(Unit, Measurement.Pass() ? QStringLiteral("ok") : QStringLiteral("MISSED"));
+}
+
+class TReport
+{
+public:
+    void Add(const QString& Key, const QString& Label, int SnippetCount, double Value,
+             const QString& Unit = QString(), std::optional<double> Target = {})
+    {
+        FMeasurements.push_back({Key, Label, SnippetCount, Value, Unit, Target});
+    }
+
+    void Print() const
+    {
+        QTextStream Out(stdout);
+        bool Pass = true;
+        QJsonArray Items;
+        Out << QStringLiteral("%1 %2 %3 %4\n")
+                   .arg(QStringLiteral("measurement"), -44)
+                   .arg(QStringLiteral("snippets"), 9)
+                   .arg(QStringLiteral("value"), 16)
+                   .arg(QStringLiteral("target"), 16);
+        for (const TMeasurement& Measurement : FMeasurements) {
+            const QString Value = QString::number(Measurement.Value, 'f', Decimals(Measurement));
+            Out << QStringLiteral("%1 %2 %3 %4\n")
+                       .arg(Measurement.Label, -44)
+                       .arg(Measurement.SnippetCount ? QString::number(Measurement.SnippetCount)
+                                                     : QStringLiteral("-"),
+                            9)
+                       .arg(Value + ' ' + Measurement.Unit, 16)
+                       .arg(TargetText(Measurement), 16);
+            QJsonObject Item{{"key", Measurement.Key},
+                             {"value", std::round(Measurement.Value * 1000) / 1000}};
+            if (!Measurement.Unit.isEmpty())
+                Item["unit"] = Measurement.Unit;
+            if (Measurement.SnippetCount)
+                Item["snippets"] = Measurement.SnippetCount;
+            if (Measurement.Target) {
+                Item["target"] = *Measurement.Target;
+                Item["pass"] = Measurement.Pass();
+            }
+            Items.append(Item);
+            Pass = Pass && Measurement.Pass();
+        }
+        Out << QJsonDocument(
+                   QJsonObject{{"benchmark", "Quillary"}, {"pass", Pass}, {"measurements", Items}})
+                   .toJson(QJsonDocument::Compact)
+            << "\n";
+    }
+
+private:
+    std::vector<TMeasurement> FMeasurements;
+};
+
+double Milliseconds(const QElapsedTimer& Timer)
+{
+    return Timer.nsecsElapsed() / 1e6;
+}
+
+double Percentile(std::vector<double> Values, int Percent)
+{
+    std::sort(Values.begin(), Values.end());
+    const size_t Rank = size_t(std::ceil(Values.size() * Percent / 100.0));
+    return Values[std::max<size_t>(Rank, 1) - 1];
+}
+
+double Median(const std::vector<double>& Values)
+{
+    return Percentile(Values, 50);
+}
+
+double MedianMilliseconds(int Repetitions, const std::function<void()>& Work)
+{
+    std::vector<double> Times;
     for (int I = 0; I < Repetitions; ++I) {
         QElapsedTimer Timer;
         Timer.start();
         Work();
-        Milliseconds.push_back(Timer.nsecsElapsed() / 1e6);
+        Times.push_back(Milliseconds(Timer));
     }
-    std::sort(Milliseconds.begin(), Milliseconds.end());
-    QTextStream(stdout) << Name << "\t" << Repetitions << "\t"
-                        << QString::number(Milliseconds[Milliseconds.size() / 2], 'f', 3)
-                        << " ms\n";
+    return Median(Times);
 }
 
 // An INI file as it looks after a few months: the settings and two placement sections.
@@ -53,27 +169,258 @@ QStringList WriteSnippetFiles(const QString& Directory, int Count)
     return Paths;
 }
 
-} // namespace
-
-int main()
+void MeasureSettingsAndTexts(TReport& Report)
 {
-    std::setlocale(LC_ALL, "");
     QTemporaryDir Directory;
     const QString IniPath = Directory.filePath(QStringLiteral("Quillary.ini"));
     WriteTypicalIniFile(IniPath);
 
     TSetting Setting;
     Setting.SetBaseDirectory(Directory.filePath(QStringLiteral("snippet")));
-    Setting.SetFileMask(QStringLiteral("*.snippet"));
+    Setting.SetFileMask(FileMask);
     Setting.SetHotKey(QStringLiteral("Ctrl+Alt+S"));
-    Measure(QStringLiteral("settings save (5 atomic key writes)"), 50,
-            [&] { Setting.SaveToFile(IniPath); });
-    Measure(QStringLiteral("settings load"), 200, [&] { Setting.LoadFromFile(IniPath); });
+    Report.Add("settings_save", "settings save (5 atomic key writes)", 0,
+               MedianMilliseconds(50, [&] { Setting.SaveToFile(IniPath); }), "ms");
+    Report.Add("settings_load", "settings load", 0,
+               MedianMilliseconds(200, [&] { Setting.LoadFromFile(IniPath); }), "ms");
 
     const QStringList Snippets = WriteSnippetFiles(Directory.path(), 1000);
-    Measure(QStringLiteral("read 1000 snippet texts"), 20, [&] {
+    const auto ReadAll = [&] {
         for (const QString& Path : Snippets)
             ReadSnippetText(Path);
+    };
+    Report.Add("read_snippet_texts", "read 1000 snippet texts", 0, MedianMilliseconds(20, ReadAll),
+               "ms");
+}
+
+// Runs find over Root as a user would, its list written to OutputPath, and returns the
+// milliseconds it took. A spawn (vfork and exec) costs the same whatever this process holds.
+double RunFind(const QString& Root, const char* OutputPath)
+{
+    const QByteArray RootName = QFile::encodeName(Root);
+    char Find[] = "find", Iname[] = "-iname", Pattern[] = "*.snippet";
+    char* Arguments[] = {Find, const_cast<char*>(RootName.constData()), Iname, Pattern, nullptr};
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QElapsedTimer Timer;
+    Timer.start();
+    pid_t Pid = 0;
+    int Status = 0;
+    if (posix_spawnp(&Pid, Find, &Actions, nullptr, Arguments, environ) != 0 ||
+        waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        qFatal("find failed");
+    const double Time = Milliseconds(Timer);
+    posix_spawn_file_actions_destroy(&Actions);
+    return Time;
+}
+
+// The machine is shared: a figure taken under load says so.
+double LoadAverage()
+{
+    QFile LoadAverage(QStringLiteral("/proc/loadavg"));
+    if (!LoadAverage.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/loadavg");
+    return LoadAverage.readAll().split(' ').first().toDouble();
+}
+
+int CountLines(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(Path));
+    return int(File.readAll().count('\n'));
+}
+
+// A figure of /proc/self/status that it gives in kB, such as VmRSS, in MiB.
+double StatusMegabytes(const QByteArray& Name)
+{
+    QFile Status(QStringLiteral("/proc/self/status"));
+    if (Status.open(QIODevice::ReadOnly)) {
+        for (QByteArray Line = Status.readLine(); !Line.isEmpty(); Line = Status.readLine()) {
+            if (Line.startsWith(Name + ':'))
+                return Line.mid(Name.size() + 1).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    qFatal("no %s in /proc/self/status", Name.constData());
+}
+
+// Makes VmHWM start again from the present VmRSS, so that it shows the peak of one step.
+void ResetPeakResidentSize()
+{
+    QFile ClearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!ClearRefs.open(QIODevice::WriteOnly) || ClearRefs.write("5") != 1)
+        qFatal("cannot reset the peak resident size");
+}
+
+double HeapMegabytes()
+{
+    const struct mallinfo2 Info = mallinfo2();
+    return (Info.uordblks + Info.hblkhd) / 1048576.0;
+}
+
+struct TKeystrokeTimes
+{
+    std::vector<double> Refresh; // narrowing, the tree model and the first snippet selected
+    std::vector<double> View;    // expanding every node, laying the view out and painting it
+    std::vector<double> Total;
+    int FewestSnippets = INT_MAX;
+    int MostSnippets = 0;
+};
+
+// Types the keystrokes Passes times; with a view, every node is expanded after each refresh
+// and the pending events (layout, painting) are processed, as the main window would.
+TKeystrokeTimes TypeKeystrokes(TSnippetCatalogue& Catalogue, const QString& Root, QTreeView* View,
+                               int Passes)
+{
+    TKeystrokeTimes Times;
+    const QList<TKeystroke> Keystrokes = TypedKeystrokes();
+    for (int Pass = 0; Pass < Passes; ++Pass) {
+        for (const TKeystroke& Keystroke : Keystrokes) {
+            QElapsedTimer Timer;
+            Timer.start();
+            Catalogue.RefreshSnippetTree(Keystroke.Word1, Keystroke.Word2, Root);
+            const double Refresh = Milliseconds(Timer);
+            if (View) {
+                View->expandAll();
+                QApplication::processEvents();
+            }
+            Times.Total.push_back(Milliseconds(Timer));
+            Times.Refresh.push_back(Refresh);
+            Times.View.push_back(Times.Total.back() - Refresh);
+            Times.FewestSnippets =
+                std::min(Times.FewestSnippets, Catalogue.NarrowedSnippetList().Count());
+            Times.MostSnippets =
+                std::max(Times.MostSnippets, Catalogue.NarrowedSnippetList().Count());
+        }
+    }
+    return Times;
+}
+
+std::optional<double> TargetAt(int SnippetCount,
+                               std::initializer_list<std::pair<int, double>> Targets)
+{
+    for (const auto& [Count, Target] : Targets) {
+        if (Count == SnippetCount)
+            return Target;
+    }
+    return {};
+}
+
+// N is the library's size in snippets.
+void MeasureCatalogue(TReport& Report, int N)
+{
+    QTemporaryDir Directory;
+    const QString Root = Directory.filePath(QStringLiteral("snippet"));
+    QElapsedTimer Timer;
+    Timer.start();
+    QDir().mkdir(Root);
+    const TSyntheticLibrary Library = GenerateSyntheticLibrary(Root, N);
+    Report.Add("generate", "library: generated in", N, Milliseconds(Timer), "ms");
+    Report.Add("directories", QStringLiteral("  directories, %1 levels").arg(Library.MaxDepth), N,
+               Library.DirectoryCount);
+    Report.Add("other_files", "  files with other extensions", N, Library.OtherFileCount);
+
+    // The first scan warms the cache and is the one whose memory counts: the catalogue and
+    // its tree with every snippet in it, the view's own data left out.
+    malloc_trim(0);
+    TSnippetCatalogue Catalogue;
+    ResetPeakResidentSize();
+    const double ResidentBefore = StatusMegabytes("VmRSS");
+    const double HeapBefore = HeapMegabytes();
+    if (!Catalogue.ScanSnippetFiles(Root, FileMask))
+        qFatal("scan failed");
+    Catalogue.RefreshSnippetTree(QString(), QString(), Root);
+    Report.Add("memory_peak_rss", "memory: peak RSS growth (VmHWM)", N,
+               StatusMegabytes("VmHWM") - ResidentBefore, "MiB");
+    Report.Add("memory_heap", "memory: heap growth, after (mallinfo2)", N,
+               HeapMegabytes() - HeapBefore, "MiB");
+
+    const QString FindList = Directory.filePath(QStringLiteral("find.txt"));
+    RunFind(Root, QFile::encodeName(FindList).constData());
+    Report.Add("scan_find_count_difference", "files found by only one of scan, find", N,
+               std::abs(CountLines(FindList) - Catalogue.AllSnippetList().Count()), "", 0);
+
+    // Each scan by a new catalogue, as at start-up; alternated with find, so that a change
+    // in the machine's load falls on both alike.
+    std::vector<double> ScanTimes;
+    std::vector<double> FindTimes;
+    for (int I = 0; I < 7; ++I) {
+        FindTimes.push_back(RunFind(Root, "/dev/null"));
+        TSnippetCatalogue Fresh;
+        Timer.start();
+        const bool Found = Fresh.ScanSnippetFiles(Root, FileMask);
+        ScanTimes.push_back(Milliseconds(Timer));
+        if (!Found)
+            qFatal("scan failed");
+    }
+    Report.Add("scan", "scan: search + sort + records, median", N, Median(ScanTimes), "ms");
+    Report.Add("find", "scan: find -iname '*.snippet', median", N, Median(FindTimes), "ms");
+    Report.Add("scan_find_ratio", "scan: scan / find", N, Median(ScanTimes) / Median(FindTimes), "",
+               TargetAt(N, {{100'000, 1.2}}));
+
+    Report.Add("load_average", "machine: load average over 1 minute", N, LoadAverage());
+    const int Passes = std::clamp(50'000 / N, 2, 10);
+    const TKeystrokeTimes Alone = TypeKeystrokes(Catalogue, Root, nullptr, Passes);
+
+    QTreeView View;
+    View.setModel(&Catalogue.TreeModel());
+    View.setSelectionModel(&Catalogue.SelectionModel());
+    View.setUniformRowHeights(true);
+    View.resize(345, 474);
+    View.show();
+    View.expandAll();
+    QApplication::processEvents();
+    const TKeystrokeTimes Shown = TypeKeystrokes(Catalogue, Root, &View, Passes);
+
+    Report.Add("keystroke_median",
+               QStringLiteral("keystroke: median of %1").arg(Shown.Total.size()), N,
+               Median(Shown.Total), "ms", TargetAt(N, {{10'000, 2}, {100'000, 16}}));
+    Report.Add("keystroke_p95", "keystroke: 95th percentile", N, Percentile(Shown.Total, 95), "ms");
+    Report.Add("keystroke_refresh_median", "  refresh (narrow, tree, select), median", N,
+               Median(Shown.Refresh), "ms");
+    Report.Add("keystroke_view_median", "  view (expand all, layout, paint), median", N,
+               Median(Shown.View), "ms");
+    Report.Add("keystroke_view_p95", "  view, 95th percentile", N, Percentile(Shown.View, 95),
+               "ms");
+    // The least any keystroke pays: the visible rows painted again, nothing else changed.
+    const double Repaint = MedianMilliseconds(100, [&] {
+        View.viewport()->update();
+        QApplication::processEvents();
     });
+    Report.Add("repaint_median", "  repaint alone, nothing changed, median", N, Repaint, "ms");
+    Report.Add("keystroke_without_view_median", "  refresh with no view attached, median", N,
+               Median(Alone.Refresh), "ms");
+    Report.Add("narrowed_fewest", "  narrowed snippets, fewest", N, Shown.FewestSnippets);
+    Report.Add("narrowed_most", "  narrowed snippets, most", N, Shown.MostSnippets);
+}
+
+QList<int> SnippetCounts(const QStringList& Arguments)
+{
+    QList<int> Counts;
+    for (const QString& Argument : Arguments.mid(1)) {
+        bool Valid = false;
+        Counts.append(Argument.toInt(&Valid));
+        if (!Valid || Counts.last() < 1)
+            qFatal("usage: Benchmark [SNIPPET-COUNT...]");
+    }
+    return Counts.isEmpty() ? QList<int>{10'000, 100'000} : Counts;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The tree view needs a platform, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    std::setlocale(LC_ALL, "");
+
+    TReport Report;
+    MeasureSettingsAndTexts(Report);
+    for (const int Count : SnippetCounts(Application.arguments()))
+        MeasureCatalogue(Report, Count);
+    Report.Print();
     return 0;
 }
