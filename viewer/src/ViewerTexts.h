@@ -10,6 +10,9 @@ namespace ViewerTexts {
 inline const QString DefaultSnippetDirectory = QStringLiteral("snippet");
 inline const QString DefaultFileMask = QStringLiteral("*.snippet");
 
+// Snippet scan
+inline const QString BlankSearchString = QStringLiteral("Search string cannot be blank");
+
 // [Setting] section of the INI file
 inline const QString SettingSection = QStringLiteral("Setting");
 inline const QString BaseDirectoryKey = QStringLiteral("BaseDirectory");
