@@ -548,6 +548,32 @@ private:
     std::string FUpperName;
 };
 
+// Text kept in large blocks that never move, so that keeping more copies nothing again.
+class TArena
+{
+public:
+    std::string_view Keep(std::string_view Text)
+    {
+        if (Text.size() > FLeft) {
+            FLeft = std::max(BlockSize, Text.size());
+            FBlocks.push_back(std::make_unique_for_overwrite<char[]>(FLeft));
+            FFree = FBlocks.back().get();
+        }
+        const std::string_view Kept(FFree, Text.size());
+        std::copy(Text.begin(), Text.end(), FFree);
+        FFree += Text.size();
+        FLeft -= Text.size();
+        return Kept;
+    }
+
+private:
+    static constexpr size_t BlockSize = 1 << 20;
+
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    char* FFree = nullptr;
+    size_t FLeft = 0;
+};
+
 // One walk of the tree. The path below the root and the key of each directory, and the name
 // and key of each file taken, are kept once, text and key side by side; a file's path and key
 // are those of its directory followed by its own.
@@ -606,10 +632,10 @@ private:
         std::vector<QString> DirectoryTexts;
         DirectoryTexts.reserve(FDirectories.size());
         for (const TEntry& Directory : FDirectories)
-            DirectoryTexts.push_back(Decoder(Directory.Text(FDirectoryBytes)));
+            DirectoryTexts.push_back(Decoder(Directory.Text()));
         std::vector<QChar> Name;
         for (const TFile& File : FFiles) {
-            const std::string_view Bytes = File.Name.Text(FFileBytes);
+            const std::string_view Bytes = File.Name.Text();
             Name.resize(Decoder.requiredSpace(Bytes.size()));
             const qsizetype NameLength =
                 Decoder.appendToBuffer(Name.data(), QByteArrayView(Bytes)) - Name.data();
@@ -624,18 +650,12 @@ private:
 
     struct TEntry
     {
-        size_t Offset = 0;
+        const char* Bytes = nullptr;
         uint32_t TextLength = 0;
         uint32_t KeyLength = 0;
 
-        std::string_view Text(const std::string& Bytes) const
-        {
-            return std::string_view(Bytes).substr(Offset, TextLength);
-        }
-        std::string_view Key(const std::string& Bytes) const
-        {
-            return std::string_view(Bytes).substr(Offset + TextLength, KeyLength);
-        }
+        std::string_view Text() const { return {Bytes, TextLength}; }
+        std::string_view Key() const { return {Bytes + TextLength, KeyLength}; }
     };
 
     struct TFile
@@ -663,9 +683,7 @@ private:
 
     std::vector<TDirectoryOrder> DirectoryOrders() const
     {
-        const auto Key = [&](uint32_t Directory) {
-            return FDirectories[Directory].Key(FDirectoryBytes);
-        };
+        const auto Key = [&](uint32_t Directory) { return FDirectories[Directory].Key(); };
         std::vector<uint32_t> ByKey(FDirectories.size());
         std::iota(ByKey.begin(), ByKey.end(), 0);
         std::sort(ByKey.begin(), ByKey.end(),
@@ -754,53 +772,46 @@ private:
         return false;
     }
 
-    uint32_t AddDirectory(uint32_t ParentIndex, std::string_view Name)
+    uint32_t AddDirectory(uint32_t Parent, std::string_view Name)
     {
-        const TEntry Parent = FDirectories[ParentIndex];
-        TEntry Entry{FDirectoryBytes.size(), 0, 0};
-        AppendCopy(FDirectoryBytes, Parent.Offset, Parent.TextLength);
-        FDirectoryBytes.append(Name).push_back('/');
-        Entry.TextLength = uint32_t(FDirectoryBytes.size() - Entry.Offset);
+        FEntry.assign(FDirectories[Parent].Text()).append(Name).push_back('/');
+        const size_t TextLength = FEntry.size();
         if (FLocale.ComposableKeys()) {
-            AppendCopy(FDirectoryBytes, Parent.Offset + Parent.TextLength, Parent.KeyLength);
-            FLocale.AppendComponentKey(Name, FDirectoryBytes);
-            FLocale.AppendComponentKey("/", FDirectoryBytes);
+            FEntry.append(FDirectories[Parent].Key());
+            FLocale.AppendComponentKey(Name, FEntry);
+            FLocale.AppendComponentKey("/", FEntry);
         }
-        Entry.KeyLength = uint32_t(FDirectoryBytes.size() - Entry.Offset - Entry.TextLength);
-        FDirectories.push_back(Entry);
+        FDirectories.push_back(KeepEntry(TextLength));
         return uint32_t(FDirectories.size() - 1);
     }
 
     // The root's key is where every key starts, so composed keys leave it out.
     void AddFile(uint32_t Directory, std::string_view Name)
     {
-        TFile& File = FFiles.emplace_back(
-            TFile{Directory, uint32_t(FFiles.size()), {FFileBytes.size(), 0, 0}});
-        FFileBytes.append(Name);
-        File.Name.TextLength = uint32_t(Name.size());
+        FEntry.assign(Name);
         if (FLocale.ComposableKeys())
-            FLocale.AppendComponentKey(Name, FFileBytes);
+            FLocale.AppendComponentKey(Name, FEntry);
         else
-            FLocale.AppendPathKey(FPath + std::string(Name), FFileBytes);
-        File.Name.KeyLength = uint32_t(FFileBytes.size() - File.Name.Offset - Name.size());
+            FLocale.AppendPathKey(FPath + std::string(Name), FEntry);
+        FFiles.push_back({Directory, uint32_t(FFiles.size()), KeepEntry(Name.size())});
     }
 
-    static void AppendCopy(std::string& Bytes, size_t Offset, size_t Length)
+    // FEntry holds the text and then the key.
+    TEntry KeepEntry(size_t TextLength)
     {
-        const size_t End = Bytes.size();
-        Bytes.resize(End + Length);
-        std::memcpy(Bytes.data() + End, Bytes.data() + Offset, Length);
+        return {FArena.Keep(FEntry).data(), uint32_t(TextLength),
+                uint32_t(FEntry.size() - TextLength)};
     }
 
     // Without composed keys every directory key is empty and every file key whole.
     int CompareKeys(const TFile& A, const TFile& B) const
     {
-        const std::string_view NameKeyA = A.Name.Key(FFileBytes);
-        const std::string_view NameKeyB = B.Name.Key(FFileBytes);
+        const std::string_view NameKeyA = A.Name.Key();
+        const std::string_view NameKeyB = B.Name.Key();
         if (A.Directory == B.Directory)
             return NameKeyA.compare(NameKeyB);
-        std::string_view PartsA[] = {FDirectories[A.Directory].Key(FDirectoryBytes), NameKeyA};
-        std::string_view PartsB[] = {FDirectories[B.Directory].Key(FDirectoryBytes), NameKeyB};
+        std::string_view PartsA[] = {FDirectories[A.Directory].Key(), NameKeyA};
+        std::string_view PartsB[] = {FDirectories[B.Directory].Key(), NameKeyB};
         size_t PartA = 0, PartB = 0;
         for (;;) {
             while (PartA < 2 && PartsA[PartA].empty())
@@ -821,9 +832,7 @@ private:
 
     void FullPath(const TFile& File, std::string& Path) const
     {
-        Path.assign(FRoot)
-            .append(FDirectories[File.Directory].Text(FDirectoryBytes))
-            .append(File.Name.Text(FFileBytes));
+        Path.assign(FRoot).append(FDirectories[File.Directory].Text()).append(File.Name.Text());
     }
 
     TSearchLocale& FLocale;
@@ -842,9 +851,10 @@ private:
     std::vector<TWalkLevel> FWalkPath;
 
     std::vector<TEntry> FDirectories;
-    std::string FDirectoryBytes;
     std::vector<TFile> FFiles;
-    std::string FFileBytes;
+    TArena FArena;
+    // The entry being made, kept to spare an allocation each time.
+    std::string FEntry;
 };
 
 } // namespace
