@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 class TSearchLocale;
 
@@ -34,6 +35,8 @@ public:
     // when a file reaches an empty mask.
     bool Search(const QString& RootDirectory, const QString& FileMask);
     const QStringList& Result() const { return FResult; }
+    // The result, leaving none behind: the catalogue copies every path into its records.
+    QStringList TakeResult() { return std::exchange(FResult, {}); }
 
 private:
     QByteArray FIcuLocale;

@@ -18,7 +18,7 @@ bool TSnippetCatalogue::ScanSnippetFiles(const QString& BaseDirectory, const QSt
 {
     if (!FFileSearch.Search(BaseDirectory, FileMask))
         return false;
-    FillAllSnippetList(FFileSearch.Result());
+    FillAllSnippetList(FFileSearch.TakeResult());
     return true;
 }
 
