@@ -48,11 +48,10 @@ QString TSnippet::Text() const
 
 bool TSnippet::Match(const QStringList& WordList) const
 {
-    if (!IsSnippet())
-        return false;
-    return std::all_of(WordList.begin(), WordList.end(), [this](const QString& Word) {
-        return !Word.isEmpty() && FLowerTitle.contains(Word);
-    });
+    return IsSnippet() && TitleHoldsEveryWord(std::u16string_view(reinterpret_cast<const char16_t*>(
+                                                                      FLowerTitle.utf16()),
+                                                                  FLowerTitle.size()),
+                                              WordList);
 }
 
 TSnippetList::TSnippetList(TOwnership Ownership) : FOwnsRecords(Ownership == OwnsRecords) {}

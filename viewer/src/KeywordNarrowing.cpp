@@ -96,12 +96,21 @@ QStringList BuildWordList(const QString& Word1, const QString& Word2)
     return TWordReader(QStringView(Text).first(End < 0 ? Text.size() : End)).ReadAll();
 }
 
+bool TitleHoldsEveryWord(std::u16string_view LowerTitle, const QStringList& WordList)
+{
+    return std::all_of(WordList.begin(), WordList.end(), [LowerTitle](const QString& Word) {
+        return !Word.isEmpty() &&
+               LowerTitle.find(std::u16string_view(reinterpret_cast<const char16_t*>(Word.utf16()),
+                                                   Word.size())) != std::u16string_view::npos;
+    });
+}
+
 void TKeywordNarrowing::Narrow(const TSnippetList& All, const QStringList& WordList,
                                TSnippetList& Narrowed)
 {
     if (!FTitlesIndexed)
         IndexTitles(All);
-    const auto Fails = [&](int Record) { return !TitleHoldsEveryWord(Record, WordList); };
+    const auto Fails = [&](int Record) { return !RecordMatches(Record, WordList); };
     if (FWordList && OnlyNarrows(*FWordList, WordList)) {
         // The new matches lie among the last ones, which keep the order of All.
         std::erase_if(FMatches, Fails);
@@ -139,18 +148,12 @@ void TKeywordNarrowing::IndexTitles(const TSnippetList& All)
     FTitlesIndexed = true;
 }
 
-// The same test as TSnippet::Match, on the indexed title.
-bool TKeywordNarrowing::TitleHoldsEveryWord(int Record, const QStringList& WordList) const
+bool TKeywordNarrowing::RecordMatches(int Record, const QStringList& WordList) const
 {
     const TTitleSpan Span = FTitleSpans[Record];
-    if (Span.Length < 0)
-        return false;
-    const std::u16string_view Title(FTitles.data() + Span.Start, Span.Length);
-    return std::all_of(WordList.begin(), WordList.end(), [&Title](const QString& Word) {
-        return !Word.isEmpty() &&
-               Title.find(std::u16string_view(reinterpret_cast<const char16_t*>(Word.utf16()),
-                                              Word.size())) != std::u16string_view::npos;
-    });
+    return Span.Length >= 0 &&
+           TitleHoldsEveryWord(std::u16string_view(FTitles.data() + Span.Start, Span.Length),
+                               WordList);
 }
 
 bool TKeywordNarrowing::OnlyNarrows(const QStringList& Previous, const QStringList& Next)

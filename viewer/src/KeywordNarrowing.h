@@ -9,11 +9,16 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The text with A-Z lower-cased and every other character kept, full-width letters included:
 // the one case rule of keywords and titles.
 QString AsciiLowerCase(const QString& Text);
+
+// Whether a lower-cased title holds every word as a run of the same code units; an empty word
+// is held by no title, and an empty list by every one.
+bool TitleHoldsEveryWord(std::u16string_view LowerTitle, const QStringList& WordList);
 
 // The words of both boxes joined by a blank, lower-cased by AsciiLowerCase, with U+3000 as a
 // blank. Codes 1 to 32 separate words. A word that starts with a double quote runs to the next
@@ -41,7 +46,7 @@ private:
     // The lower-cased titles of All side by side in one buffer, in All's order: a pass over
     // the whole catalogue then reads memory in order instead of one string per record.
     void IndexTitles(const TSnippetList& All);
-    bool TitleHoldsEveryWord(int Record, const QStringList& WordList) const;
+    bool RecordMatches(int Record, const QStringList& WordList) const;
 
     struct TTitleSpan
     {
