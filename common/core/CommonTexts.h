@@ -10,11 +10,21 @@ namespace CommonTexts {
 inline const QString LineBreak = QStringLiteral("\r\n");
 inline const QString MailToScheme = QStringLiteral("mailto:");
 inline const QString IniFileExtension = QStringLiteral(".ini");
-inline const QString HelpFileExtension = QStringLiteral(".chm");
+inline const QString HelpFileExtension = QStringLiteral(".html");
 inline const QString WordListFileName = QStringLiteral("WordList.txt");
 
 // Version block
 inline const QString ProductNameKey = QStringLiteral("ProductName");
+
+// Window placement keys
+inline const QString FormVersionKey = QStringLiteral("FormVersion");
+inline const QString ShowCmdKey = QStringLiteral("ShowCmd");
+inline const QString FlagsKey = QStringLiteral("Flags");
+inline const QString PixelsPerInchKey = QStringLiteral("PixelsPerInch");
+inline const QString MinMaxPosKey = QStringLiteral("MinMaxPos");
+inline const QString NormPosKey = QStringLiteral("NormPos");
+inline const QString ScreenSizeKeyFormat = QStringLiteral("%1(%2x%3)");
+inline const QString PlacementNumbersFormat = QStringLiteral("%1,%2,%3,%4");
 
 // Errors
 inline const QString AssertionFailed = QStringLiteral("アサートの失敗");
@@ -25,5 +35,21 @@ inline const QString CannotWriteIniFile = QStringLiteral("%1 に書き込めま�
 inline const QString RegexCompileError =
     QStringLiteral("正規表現 \"%1\" の位置 %2 にエラーがあります: %3");
 inline const QString RegexMatchError = QStringLiteral("正規表現 \"%1\" で検索できません: %2");
+inline const QString CannotCopyToClipboard = QStringLiteral("クリップボードにコピーできません。");
+
+// The desktop's "open": the file, then one of the reasons below
+inline const QString DesktopOpenProgram = QStringLiteral("xdg-open");
+inline const QString CannotOpenWithDesktop = QStringLiteral("ファイル \"%1\" を開けません。%2");
+inline const QString OpenerMissing = QStringLiteral(
+    "xdg-open を起動できません (xdg-utils がインストールされているか確認してください)。");
+inline const QString OpenerCrashed = QStringLiteral("xdg-open が異常終了しました。");
+inline const QString OpenerBadArguments = QStringLiteral("xdg-open の引数が正しくありません。");
+inline const QString OpenFileMissing = QStringLiteral("ファイルが見つかりません。");
+inline const QString OpenNoProgram =
+    QStringLiteral("このファイルを開くプログラムが見つかりません。");
+inline const QString OpenActionFailed = QStringLiteral(
+    "ファイルを開く操作が失敗しました (関連付けられたプログラムがないか、起動できません)。");
+inline const QString OpenNotReadable = QStringLiteral("ファイルを読み取る権限がありません。");
+inline const QString OpenerExitCode = QStringLiteral("xdg-open が終了コード %1 で終了しました。");
 
 } // namespace CommonTexts

@@ -1,0 +1,154 @@
+#include "FormPlacementRecord.h"
+
+#include "CommonTexts.h"
+#include "IniFile.h"
+
+namespace {
+
+// The version of the section's layout; a section of an older one is not read.
+constexpr int FormVersion = 0;
+
+// The show commands of the system whose placement record the keys were made for; the others
+// that show a window normally (5, 9) need no name, since any unknown value does the same.
+constexpr int ShowNormal = 1;
+constexpr int ShowMinimized = 2;
+constexpr int ShowMaximized = 3;
+constexpr int ShowMinimize = 6;
+constexpr int ShowMinNoActive = 7;
+
+QString ScreenSizeKey(const QString& Key, QSize ScreenSize)
+{
+    return CommonTexts::ScreenSizeKeyFormat.arg(Key)
+        .arg(ScreenSize.width())
+        .arg(ScreenSize.height());
+}
+
+QString FormatNumbers(const TPlacementNumbers& Numbers)
+{
+    return CommonTexts::PlacementNumbersFormat.arg(Numbers[0])
+        .arg(Numbers[1])
+        .arg(Numbers[2])
+        .arg(Numbers[3]);
+}
+
+TPlacementNumbers NumbersOfRect(const TPlacementRect& Rect)
+{
+    return {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+}
+
+TPlacementRect RectOfNumbers(const TPlacementNumbers& Numbers)
+{
+    return {Numbers[0], Numbers[1], Numbers[2], Numbers[3]};
+}
+
+// The key named after the screen's size is both written and preferred, so that each screen
+// size keeps its own placement; the plain key serves any other size.
+void WriteNumbers(TIniFile& IniFile, const QString& Section, const QString& Key, QSize ScreenSize,
+                  const TPlacementNumbers& Numbers)
+{
+    const QString Value = FormatNumbers(Numbers);
+    IniFile.WriteString(Section, ScreenSizeKey(Key, ScreenSize), Value);
+    IniFile.WriteString(Section, Key, Value);
+}
+
+TPlacementNumbers ReadNumbers(const TIniFile& IniFile, const QString& Section, const QString& Key,
+                              QSize ScreenSize, const TPlacementNumbers& Current)
+{
+    const QString SizedKey = ScreenSizeKey(Key, ScreenSize);
+    const QString Value = IniFile.ValueExists(Section, SizedKey)
+                              ? IniFile.ReadString(Section, SizedKey, QString())
+                              : IniFile.ReadString(Section, Key, QString());
+    return ParsePlacementNumbers(Value, Current);
+}
+
+} // namespace
+
+int ShowCmdOfShowState(TWindowShowState State)
+{
+    switch (State) {
+    case TWindowShowState::Minimized:
+        return ShowMinimized;
+    case TWindowShowState::Maximized:
+        return ShowMaximized;
+    case TWindowShowState::Normal:
+        break;
+    }
+    return ShowNormal;
+}
+
+TWindowShowState ShowStateOfShowCmd(int ShowCmd)
+{
+    switch (ShowCmd) {
+    case ShowMinimized:
+    case ShowMinimize:
+    case ShowMinNoActive:
+        return TWindowShowState::Minimized;
+    case ShowMaximized:
+        return TWindowShowState::Maximized;
+    default:
+        return TWindowShowState::Normal;
+    }
+}
+
+TPlacementNumbers ParsePlacementNumbers(QStringView Value, const TPlacementNumbers& Current)
+{
+    TPlacementNumbers Numbers = Current;
+    std::size_t Index = 0;
+    // Runs of separators count as one, so only trailing numbers can be missing.
+    for (const QStringView Word : Value.tokenize(u',', Qt::SkipEmptyParts)) {
+        for (const QStringView Part : Word.tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (Index == Numbers.size())
+                return Numbers;
+            bool Ok = false;
+            const int Number = Part.toInt(&Ok);
+            if (Ok)
+                Numbers[Index] = Number;
+            ++Index;
+        }
+    }
+    return Numbers;
+}
+
+void WriteFormPlacement(TIniFile& IniFile, const QString& Section,
+                        const TFormPlacementRecord& Record, QSize ScreenSize,
+                        const QList<TStoredValue>& Values)
+{
+    IniFile.WriteInteger(Section, CommonTexts::FormVersionKey, FormVersion);
+    IniFile.WriteInteger(Section, CommonTexts::ShowCmdKey, Record.ShowCmd);
+    IniFile.WriteInteger(Section, CommonTexts::FlagsKey, Record.Flags);
+    IniFile.WriteInteger(Section, CommonTexts::PixelsPerInchKey, Record.PixelsPerInch);
+    WriteNumbers(IniFile, Section, CommonTexts::MinMaxPosKey, ScreenSize, Record.MinMaxPos);
+    WriteNumbers(IniFile, Section, CommonTexts::NormPosKey, ScreenSize,
+                 NumbersOfRect(Record.NormPos));
+    for (const TStoredValue& Value : Values)
+        IniFile.WriteInteger(Section, Value.Key, Value.Value);
+}
+
+std::optional<TPlacementRestore> ReadFormPlacement(const TIniFile& IniFile, const QString& Section,
+                                                   const TScreenMetrics& Screen,
+                                                   const TPlacementRect& Current,
+                                                   const QList<TStoredValue>& CurrentValues)
+{
+    if (IniFile.ReadInteger(Section, CommonTexts::FormVersionKey, FormVersion) < FormVersion)
+        return std::nullopt;
+
+    TPlacementRestore Restore;
+    // A rectangle saved at other pixels per inch would give the window another visible size.
+    if (IniFile.ValueExists(Section, CommonTexts::PixelsPerInchKey) &&
+        IniFile.ReadInteger(Section, CommonTexts::PixelsPerInchKey, 0) == Screen.PixelsPerInch) {
+        const TPlacementRect Rect = RectOfNumbers(ReadNumbers(
+            IniFile, Section, CommonTexts::NormPosKey, Screen.Size, NumbersOfRect(Current)));
+        // A rectangle without area would leave a window that nobody can see or grab.
+        if (Rect.Right > Rect.Left && Rect.Bottom > Rect.Top)
+            Restore.NormPos = Rect;
+    }
+    Restore.ShowState =
+        ShowStateOfShowCmd(IniFile.ReadInteger(Section, CommonTexts::ShowCmdKey, ShowNormal));
+    for (const TStoredValue& Value : CurrentValues) {
+        Restore.Values.append(
+            IniFile.ValueExists(Section, Value.Key)
+                ? std::optional(IniFile.ReadInteger(Section, Value.Key, Value.Value))
+                : std::nullopt);
+    }
+    return Restore;
+}

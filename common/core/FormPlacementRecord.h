@@ -1,0 +1,88 @@
+#pragma once
+
+// A window's placement as the keys of its own INI section, written and read without any
+// window so that the rules are tested alone; the window layer turns windows into records.
+// Every key goes through its own TIniFile call, so the file is re-read and rewritten per key
+// and the sections that other objects write into the same file are never undone. Writing
+// raises the INI unit's EProgramError; reading never fails (missing keys change nothing).
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <optional>
+
+class TIniFile;
+
+// Right and bottom lie just outside the rectangle, so Right - Left is the width.
+struct TPlacementRect
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    friend bool operator==(const TPlacementRect&, const TPlacementRect&) = default;
+};
+
+using TPlacementNumbers = std::array<int, 4>;
+
+enum class TWindowShowState
+{
+    Normal,
+    Minimized,
+    Maximized,
+};
+
+struct TFormPlacementRecord
+{
+    int ShowCmd = 1;
+    int Flags = 0;
+    int PixelsPerInch = 0;
+    TPlacementNumbers MinMaxPos{-1, -1, -1, -1}; // minimised x, y, then maximised x, y
+    TPlacementRect NormPos;
+};
+
+// The primary screen: its size names two of the keys, and a rectangle saved at other pixels
+// per inch is not restored.
+struct TScreenMetrics
+{
+    QSize Size;
+    int PixelsPerInch = 0;
+};
+
+// A stored property's key ("PanelTreeView_Width") and value.
+struct TStoredValue
+{
+    QString Key;
+    int Value = 0;
+};
+
+// What the first show of a window takes from its section.
+struct TPlacementRestore
+{
+    std::optional<TPlacementRect> NormPos; // absent: saved at other pixels per inch, or unusable
+    TWindowShowState ShowState = TWindowShowState::Normal;
+    QList<std::optional<int>> Values; // one per stored property asked for; absent: no key
+};
+
+// The show commands that the placement keys hold.
+int ShowCmdOfShowState(TWindowShowState State);
+TWindowShowState ShowStateOfShowCmd(int ShowCmd);
+
+// Commas and spaces separate the numbers; a number that is missing or unreadable keeps the
+// one from Current.
+TPlacementNumbers ParsePlacementNumbers(QStringView Value, const TPlacementNumbers& Current);
+
+// All keys in their fixed order, the stored properties last.
+void WriteFormPlacement(TIniFile& IniFile, const QString& Section,
+                        const TFormPlacementRecord& Record, QSize ScreenSize,
+                        const QList<TStoredValue>& Values);
+
+// Current: the window's normal rectangle and its stored properties' present values, which a
+// missing or unreadable number keeps. No value when the section's FormVersion is older than
+// the one written here.
+std::optional<TPlacementRestore> ReadFormPlacement(const TIniFile& IniFile, const QString& Section,
+                                                   const TScreenMetrics& Screen,
+                                                   const TPlacementRect& Current,
+                                                   const QList<TStoredValue>& CurrentValues);

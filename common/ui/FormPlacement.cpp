@@ -1,0 +1,107 @@
+#include "FormPlacement.h"
+
+#include "Errors.h"
+#include "FormPlacementRecord.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+TScreenMetrics PrimaryScreenMetrics()
+{
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    PROGRAM_ASSERT(Screen != nullptr);
+    return {Screen->geometry().size(), qRound(Screen->logicalDotsPerInch())};
+}
+
+// The client area without the frame, as both directions use it.
+TPlacementRect NormalRect(const QWidget& Form)
+{
+    // Qt may have recorded no normal geometry (for a widget that is not yet a window, or when
+    // the platform maximised it first); the present one is then the best there is.
+    const QRect Normal = Form.normalGeometry().isEmpty() ? Form.geometry() : Form.normalGeometry();
+    return {Normal.left(), Normal.top(), Normal.left() + Normal.width(),
+            Normal.top() + Normal.height()};
+}
+
+TWindowShowState ShowStateOf(const QWidget& Form)
+{
+    if (Form.isMinimized())
+        return TWindowShowState::Minimized;
+    return Form.isMaximized() ? TWindowShowState::Maximized : TWindowShowState::Normal;
+}
+
+Qt::WindowStates WindowStateOf(TWindowShowState State)
+{
+    switch (State) {
+    case TWindowShowState::Minimized:
+        return Qt::WindowMinimized;
+    case TWindowShowState::Maximized:
+        return Qt::WindowMaximized;
+    case TWindowShowState::Normal:
+        break;
+    }
+    return Qt::WindowNoState;
+}
+
+} // namespace
+
+TFormPlacement::TFormPlacement(QWidget& Form, const QString& IniFileName)
+    : FForm(Form), FIniFile(IniFileName)
+{}
+
+void TFormPlacement::AddStoredProperty(const QString& Key, std::function<int()> Read,
+                                       std::function<void(int)> Write)
+{
+    FProperties.append({Key, std::move(Read), std::move(Write)});
+}
+
+void TFormPlacement::RestorePlacement()
+{
+    FRestored = true;
+    const std::optional<TPlacementRestore> Restore = ReadFormPlacement(
+        FIniFile, Section(), PrimaryScreenMetrics(), NormalRect(FForm), PropertyValues());
+    if (!Restore)
+        return;
+    if (Restore->NormPos) {
+        const TPlacementRect& Rect = *Restore->NormPos;
+        FForm.setGeometry(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+    }
+    const Qt::WindowStates Kept =
+        FForm.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    FForm.setWindowState(Kept | WindowStateOf(Restore->ShowState));
+    for (qsizetype Index = 0; Index < FProperties.size(); ++Index) {
+        if (const std::optional<int> Value = Restore->Values[Index])
+            FProperties[Index].Write(*Value);
+    }
+}
+
+void TFormPlacement::SavePlacement()
+{
+    if (!FRestored)
+        return;
+    const TScreenMetrics Screen = PrimaryScreenMetrics();
+    // Qt tells no placement flags and no minimised or maximised positions: those keep the
+    // record's defaults.
+    TFormPlacementRecord Record;
+    Record.ShowCmd = ShowCmdOfShowState(ShowStateOf(FForm));
+    Record.PixelsPerInch = Screen.PixelsPerInch;
+    Record.NormPos = NormalRect(FForm);
+    WriteFormPlacement(FIniFile, Section(), Record, Screen.Size, PropertyValues());
+}
+
+QString TFormPlacement::Section() const
+{
+    PROGRAM_ASSERT(!FForm.objectName().isEmpty());
+    return FForm.objectName();
+}
+
+QList<TStoredValue> TFormPlacement::PropertyValues() const
+{
+    QList<TStoredValue> Values;
+    for (const TStoredProperty& Property : FProperties)
+        Values.append({Property.Key, Property.Read()});
+    return Values;
+}

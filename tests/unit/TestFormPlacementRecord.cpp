@@ -1,0 +1,229 @@
+#include "FormPlacementRecord.h"
+#include "IniFile.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Section = QStringLiteral("MainForm");
+const TScreenMetrics Screen{QSize(1280, 800), 96};
+const TPlacementRect Current{1, 2, 301, 202};
+const QList<TStoredValue> CurrentValues{{QStringLiteral("PanelTreeView_Height"), 7},
+                                        {QStringLiteral("PanelTreeView_Width"), 8}};
+
+TFormPlacementRecord SampleRecord()
+{
+    TFormPlacementRecord Record;
+    Record.ShowCmd = 3;
+    Record.PixelsPerInch = 96;
+    Record.NormPos = {10, 20, 410, 320};
+    return Record;
+}
+
+// One line per restore, so that a table row states all of it: "NormPos; state; values",
+// with "-" for what is not applied.
+QString Describe(const std::optional<TPlacementRestore>& Restore)
+{
+    if (!Restore)
+        return QStringLiteral("nothing");
+    const std::optional<TPlacementRect>& Rect = Restore->NormPos;
+    QStringList Values;
+    for (const std::optional<int>& Value : Restore->Values)
+        Values.append(Value ? QString::number(*Value) : QStringLiteral("-"));
+    return QStringLiteral("%1; %2; %3")
+        .arg(Rect ? QStringLiteral("%1,%2,%3,%4")
+                        .arg(Rect->Left)
+                        .arg(Rect->Top)
+                        .arg(Rect->Right)
+                        .arg(Rect->Bottom)
+                  : QStringLiteral("-"))
+        .arg(static_cast<int>(Restore->ShowState))
+        .arg(Values.join(u','));
+}
+
+} // namespace
+
+class TestFormPlacementRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void ParsePlacementNumbers_data();
+    void ParsePlacementNumbers();
+    void ShowStateOfShowCmd_data();
+    void ShowStateOfShowCmd();
+    void WriteGivesAllKeysInOrder();
+    void OtherSectionWrittenBetweenSavesSurvives();
+    void Read_data();
+    void Read();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString FPath;
+};
+
+void TestFormPlacementRecord::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    FPath = FDir->filePath(QStringLiteral("Quillary.ini"));
+}
+
+void TestFormPlacementRecord::ParsePlacementNumbers_data()
+{
+    QTest::addColumn<QString>("Value");
+    QTest::addColumn<QList<int>>("Numbers"); // the current ones are 1, 2, 3, 4
+
+    QTest::newRow("commas") << "10,-20,30,40" << QList<int>{10, -20, 30, 40};
+    QTest::newRow("commas and spaces") << " 10, 20 ,30 ,  40 " << QList<int>{10, 20, 30, 40};
+    QTest::newRow("spaces alone") << "10 20 30 40" << QList<int>{10, 20, 30, 40};
+    QTest::newRow("two missing") << "10,20" << QList<int>{10, 20, 3, 4};
+    QTest::newRow("empty") << "" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("runs of separators count once") << "10,,30, ,40" << QList<int>{10, 30, 40, 4};
+    QTest::newRow("unreadable keeps its place") << "10,x,30,4.5" << QList<int>{10, 2, 30, 4};
+    QTest::newRow("extra ignored") << "10,20,30,40,50" << QList<int>{10, 20, 30, 40};
+    QTest::newRow("too large for int") << "10,99999999999,30,40" << QList<int>{10, 2, 30, 40};
+}
+
+void TestFormPlacementRecord::ParsePlacementNumbers()
+{
+    QFETCH(QString, Value);
+    QFETCH(QList<int>, Numbers);
+
+    const TPlacementNumbers Parsed = ::ParsePlacementNumbers(Value, {1, 2, 3, 4});
+    QCOMPARE(QList<int>(Parsed.begin(), Parsed.end()), Numbers);
+}
+
+void TestFormPlacementRecord::ShowStateOfShowCmd_data()
+{
+    QTest::addColumn<int>("ShowCmd");
+    QTest::addColumn<TWindowShowState>("State");
+    QTest::addColumn<bool>("Written"); // the show command that the state is saved as
+
+    const auto Normal = TWindowShowState::Normal;
+    const auto Minimized = TWindowShowState::Minimized;
+    const auto Maximized = TWindowShowState::Maximized;
+    QTest::newRow("0") << 0 << Normal << false;
+    QTest::newRow("1") << 1 << Normal << true;
+    QTest::newRow("2") << 2 << Minimized << true;
+    QTest::newRow("3") << 3 << Maximized << true;
+    QTest::newRow("4") << 4 << Normal << false;
+    QTest::newRow("5") << 5 << Normal << false;
+    QTest::newRow("6") << 6 << Minimized << false;
+    QTest::newRow("7") << 7 << Minimized << false;
+    QTest::newRow("8") << 8 << Normal << false;
+    QTest::newRow("9") << 9 << Normal << false;
+    QTest::newRow("10") << 10 << Normal << false;
+    QTest::newRow("-1") << -1 << Normal << false;
+}
+
+void TestFormPlacementRecord::ShowStateOfShowCmd()
+{
+    QFETCH(int, ShowCmd);
+    QFETCH(TWindowShowState, State);
+    QFETCH(bool, Written);
+
+    QCOMPARE(::ShowStateOfShowCmd(ShowCmd), State);
+    if (Written)
+        QCOMPARE(ShowCmdOfShowState(State), ShowCmd);
+}
+
+void TestFormPlacementRecord::WriteGivesAllKeysInOrder()
+{
+    TIniFile IniFile(FPath, QStringLiteral("UTF-8"));
+    WriteFormPlacement(IniFile, Section, SampleRecord(), QSize(1920, 1080),
+                       {{QStringLiteral("PanelTreeView_Height"), 150},
+                        {QStringLiteral("PanelTreeView_Width"), -2}});
+    QCOMPARE(ReadFileBytes(FPath), QByteArray("[MainForm]\r\n"
+                                              "FormVersion=0\r\n"
+                                              "ShowCmd=3\r\n"
+                                              "Flags=0\r\n"
+                                              "PixelsPerInch=96\r\n"
+                                              "MinMaxPos(1920x1080)=-1,-1,-1,-1\r\n"
+                                              "MinMaxPos=-1,-1,-1,-1\r\n"
+                                              "NormPos(1920x1080)=10,20,410,320\r\n"
+                                              "NormPos=10,20,410,320\r\n"
+                                              "PanelTreeView_Height=150\r\n"
+                                              "PanelTreeView_Width=-2\r\n"));
+}
+
+// The settings are written through their own TIniFile while the placement's one lives on.
+void TestFormPlacementRecord::OtherSectionWrittenBetweenSavesSurvives()
+{
+    TIniFile Placement(FPath, QStringLiteral("UTF-8"));
+    TIniFile Settings(FPath, QStringLiteral("UTF-8"));
+    Settings.WriteString(QStringLiteral("Setting"), QStringLiteral("HotKey"), QStringLiteral("F8"));
+    WriteFormPlacement(Placement, Section, SampleRecord(), Screen.Size, CurrentValues);
+    Settings.WriteString(QStringLiteral("Setting"), QStringLiteral("HotKey"),
+                         QStringLiteral("Ctrl+Alt+S"));
+    Settings.WriteBool(QStringLiteral("Setting"), QStringLiteral("VerticalLayout"), true);
+
+    TFormPlacementRecord Moved = SampleRecord();
+    Moved.ShowCmd = 1;
+    Moved.NormPos = {-5, 0, 95, 50};
+    WriteFormPlacement(Placement, Section, Moved, Screen.Size, {{CurrentValues[0].Key, 99}});
+
+    QCOMPARE(Settings.ReadString(QStringLiteral("Setting"), QStringLiteral("HotKey"), QString()),
+             QStringLiteral("Ctrl+Alt+S"));
+    QVERIFY(Settings.ReadBool(QStringLiteral("Setting"), QStringLiteral("VerticalLayout"), false));
+    QCOMPARE(Describe(ReadFormPlacement(Placement, Section, Screen, Current, CurrentValues)),
+             QStringLiteral("-5,0,95,50; 0; 99,8"));
+}
+
+void TestFormPlacementRecord::Read_data()
+{
+    QTest::addColumn<QByteArray>("File");
+    QTest::addColumn<QSize>("ScreenSize");
+    QTest::addColumn<QString>("Restore"); // see Describe; the states are 0, 1, 2
+
+    const QByteArray Saved = "[MainForm]\r\n"
+                             "FormVersion=0\r\n"
+                             "ShowCmd=2\r\n"
+                             "PixelsPerInch=96\r\n"
+                             "NormPos(1280x800)=10,20,410,320\r\n"
+                             "NormPos=50,60,250,160\r\n"
+                             "PanelTreeView_Height=150\r\n"
+                             "PanelTreeView_Width=200\r\n";
+    QTest::newRow("key of this screen size")
+        << Saved << QSize(1280, 800) << "10,20,410,320; 1; 150,200";
+    QTest::newRow("plain key for another size")
+        << Saved << QSize(800, 1280) << "50,60,250,160; 1; 150,200";
+    QTest::newRow("other pixels per inch: no rectangle")
+        << QByteArray(Saved).replace("=96", "=120") << QSize(1280, 800) << "-; 1; 150,200";
+    QTest::newRow("no pixels per inch: no rectangle")
+        << QByteArray("[MainForm]\r\nNormPos=50,60,250,160\r\nShowCmd=3\r\n") << QSize(1280, 800)
+        << "-; 2; -,-";
+    QTest::newRow("missing numbers keep the current ones")
+        << QByteArray("[MainForm]\r\nPixelsPerInch=96\r\nNormPos=-50, 60\r\n") << QSize(1280, 800)
+        << "-50,60,301,202; 0; -,-";
+    QTest::newRow("rectangle without area")
+        << QByteArray("[MainForm]\r\nPixelsPerInch=96\r\nNormPos=10,20,10,320\r\n")
+        << QSize(1280, 800) << "-; 0; -,-";
+    QTest::newRow("unreadable property keeps its value")
+        << QByteArray("[MainForm]\r\nPanelTreeView_Width=wide\r\n") << QSize(1280, 800)
+        << "-; 0; -,8";
+    QTest::newRow("older form version")
+        << QByteArray(Saved).replace("FormVersion=0", "FormVersion=-1") << QSize(1280, 800)
+        << "nothing";
+    QTest::newRow("no section") << QByteArray("[Setting]\r\nShowCmd=3\r\nPixelsPerInch=96\r\n")
+                                << QSize(1280, 800) << "-; 0; -,-";
+}
+
+void TestFormPlacementRecord::Read()
+{
+    QFETCH(QByteArray, File);
+    QFETCH(QSize, ScreenSize);
+    QFETCH(QString, Restore);
+
+    WriteFileBytes(FPath, File);
+    const TIniFile IniFile(FPath, QStringLiteral("UTF-8"));
+    QCOMPARE(
+        Describe(ReadFormPlacement(IniFile, Section, {ScreenSize, 96}, Current, CurrentValues)),
+        Restore);
+}
+
+QTEST_GUILESS_MAIN(TestFormPlacementRecord)
+#include "TestFormPlacementRecord.moc"
