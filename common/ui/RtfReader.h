@@ -1,0 +1,18 @@
+#pragma once
+
+// Rich text files (RTF) as the preview and the template box show them: text, paragraphs and
+// character formatting; whatever else a writer stores (fonts, styles, pictures, document
+// information) is skipped. Any input is read to its end without failure, whatever its state:
+// a malformed file gives the text that could be made out of it. Time and memory grow with the
+// size of the input alone.
+
+#include <QByteArray>
+
+class QTextDocument;
+
+// A file is rich text when it starts with "{\rtf".
+bool IsRichText(const QByteArray& Bytes);
+
+// Replaces the document's content with the text of the RTF Bytes. The document's own font and
+// colours stay wherever the file sets none.
+void ReadRtf(const QByteArray& Bytes, QTextDocument& Document);

@@ -1,0 +1,115 @@
+#include "CommonTexts.h"
+#include "Errors.h"
+#include "RichTextFile.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cstring>
+
+class TestRichTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void Loads_data();
+    void Loads();
+    void PlainTextAfterRichTextHasNoFormat();
+    void ReadFailureKeepsTheContent_data();
+    void ReadFailureKeepsTheContent();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void TestRichTextFile::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+}
+
+void TestRichTextFile::Loads_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<bool>("FirstBold");
+
+    QTest::newRow("rich text") << QByteArray("{\\rtf1 {\\b bold} \\u12354?\\par x}") << "bold あ\nx"
+                               << true;
+    QTest::newRow("UTF-8 with its mark")
+        << QByteArray("\xEF\xBB\xBF{\\b 日本}\r\nline") << "{\\b 日本}\nline" << false;
+    QTest::newRow("UTF-16LE with its mark")
+        << QByteArray("\xFF\xFE") + Utf16LE("あい\r\nう\rえ") << "あい\nう\nえ" << false;
+    QTest::newRow("UTF-16BE with its mark")
+        << QByteArray("\xFE\xFF") + Utf16BE("あ\nい") << "あ\nい" << false;
+    QTest::newRow("rich text only at the very start")
+        << QByteArray(" {\\rtf1 a}") << " {\\rtf1 a}" << false;
+    QTest::newRow("empty file") << QByteArray() << "" << false;
+}
+
+void TestRichTextFile::Loads()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Text);
+    QFETCH(bool, FirstBold);
+
+    QTextDocument Document;
+    Document.setPlainText("old");
+    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("a.snippet"), Bytes), Document);
+    QCOMPARE(Document.toPlainText(), Text);
+    QTextCursor Cursor(&Document);
+    Cursor.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(Cursor.charFormat().fontWeight() == QFont::Bold, FirstBold);
+}
+
+void TestRichTextFile::PlainTextAfterRichTextHasNoFormat()
+{
+    QTextDocument Document;
+    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("a.rtf"), "{\\rtf1\\b\\i bold}"), Document);
+    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("b.txt"), "plain"), Document);
+
+    QCOMPARE(Document.toPlainText(), "plain");
+    QTextCursor Cursor(&Document);
+    Cursor.movePosition(QTextCursor::End);
+    QVERIFY(!Cursor.charFormat().hasProperty(QTextFormat::FontWeight));
+    QVERIFY(!Cursor.charFormat().hasProperty(QTextFormat::FontItalic));
+}
+
+void TestRichTextFile::ReadFailureKeepsTheContent_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("Error");
+
+    QTest::newRow("missing") << "missing.snippet" << ENOENT;
+    QTest::newRow("directory") << "folder.snippet" << EISDIR;
+}
+
+void TestRichTextFile::ReadFailureKeepsTheContent()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, Error);
+
+    QVERIFY(QDir(FDir->path()).mkdir("folder.snippet"));
+    QTextDocument Document;
+    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("a.rtf"), "{\\rtf1 {\\b old}\\par text}"),
+                        Document);
+    const QString Html = Document.toHtml();
+
+    try {
+        LoadRichOrPlainText(FDir->filePath(Name), Document);
+        QFAIL("no error raised");
+    } catch (const EProgramError& Raised) {
+        QCOMPARE(Raised.Message(),
+                 CommonTexts::CannotOpenFile.arg(FDir->filePath(Name),
+                                                 QString::fromLocal8Bit(std::strerror(Error))));
+    }
+    QCOMPARE(Document.toHtml(), Html);
+}
+
+QTEST_MAIN(TestRichTextFile)
+
+#include "TestRichTextFile.moc"
