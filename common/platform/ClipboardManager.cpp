@@ -1,0 +1,10 @@
+#include "ClipboardManager.h"
+
+#include "X11ClipboardManager.h"
+
+#include <QGuiApplication>
+
+bool ClipboardManagerRuns()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") && X11ClipboardManagerRuns();
+}

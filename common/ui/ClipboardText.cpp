@@ -1,0 +1,28 @@
+#include "ClipboardText.h"
+
+#include "CommonTexts.h"
+#include "Errors.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void CopyTextToClipboard(const QString& Text)
+{
+    QClipboard* Clipboard = QGuiApplication::clipboard();
+    Clipboard->setText(Text, QClipboard::Clipboard);
+    // Qt reports no failure; a clipboard that refused still holds another program's text.
+    if (Clipboard->text(QClipboard::Clipboard) != Text)
+        throw EProgramError(CommonTexts::CannotCopyToClipboard);
+}
+
+void KeepClipboardAfterExit(bool ClipboardManagerRuns)
+{
+    // The manager is handed the text when the application object goes.
+    if (ClipboardManagerRuns)
+        return;
+    const QClipboard* Clipboard = QGuiApplication::clipboard();
+    // Events are waited for here rather than in an event loop, which a quit request left over
+    // from the ended loop would end at once. Losing the clipboard is such an event.
+    while (Clipboard->ownsClipboard())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
