@@ -181,7 +181,7 @@ void TestUnitCommon::FilesLieNextToTheExecutable()
     const QString Executable = QCoreApplication::applicationFilePath();
     QCOMPARE(ExecutablePath(), Executable);
     QCOMPARE(GetIniFilePath(), Executable + QStringLiteral(".ini"));
-    QCOMPARE(GetHelpFilePath(), Executable + QStringLiteral(".chm"));
+    QCOMPARE(GetHelpFilePath(), Executable + QStringLiteral(".html"));
     QCOMPARE(GetWordListFilePath(),
              QCoreApplication::applicationDirPath() + QStringLiteral("/WordList.txt"));
 }
