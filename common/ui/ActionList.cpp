@@ -1,0 +1,35 @@
+#include "ActionList.h"
+
+#include "GuardedApplication.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QMenu>
+
+TActionList::TActionList(QObject* Parent) : QObject(Parent)
+{
+    // aboutToBlock is the moment the loop has nothing left to do: no timer, no polling.
+    QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance(thread());
+    if (Dispatcher != nullptr)
+        connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &TActionList::UpdateActions);
+}
+
+QAction* TActionList::AddAction(const QString& Name, TUpdateHandler OnUpdate)
+{
+    auto* Action = new QAction(this);
+    Action->setObjectName(Name);
+    FEntries.append({Action, std::move(OnUpdate)});
+    return Action;
+}
+
+void TActionList::WatchMenu(QMenu* Menu)
+{
+    connect(Menu, &QMenu::aboutToShow, this, &TActionList::UpdateActions);
+}
+
+void TActionList::UpdateActions()
+{
+    for (const TEntry& Entry : std::as_const(FEntries))
+        RunGuarded([&Entry] { Entry.OnUpdate(Entry.Action); });
+}
