@@ -47,6 +47,13 @@ QString TitleFromPath(const QString& Path, TPathStyle Style)
     return ChangeFileExtension(ExtractFinalComponent(Path, Style), QString(), Style);
 }
 
+QString DefaultApplicationTitle(const QString& ExecutablePath, TPathStyle Style)
+{
+    const QString Name =
+        ExtractFinalComponent(ExecutablePath, Style).section(QLatin1Char('.'), 0, 0);
+    return Name.left(1) + Name.mid(1).toLower();
+}
+
 QString GetMailToUrl(const QString& Address)
 {
     return CommonTexts::MailToScheme + Address;

@@ -20,6 +20,9 @@ inline constexpr TPathStyle HostPathStyle = TPathStyle::Posix;
 
 QString GetLineBreak();
 QString TitleFromPath(const QString& Path, TPathStyle Style = HostPathStyle);
+// What a program is called before its version block names it (the tray icon's tooltip): the
+// executable's name up to its first dot, every letter after the first in lower case.
+QString DefaultApplicationTitle(const QString& ExecutablePath, TPathStyle Style = HostPathStyle);
 QString GetMailToUrl(const QString& Address);
 QString GetIniFilePath();
 QString GetHelpFilePath();

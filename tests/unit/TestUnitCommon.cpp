@@ -15,6 +15,8 @@ private slots:
     void ChangeFileExtension();
     void WordListFilePathOf_data();
     void WordListFilePathOf();
+    void DefaultApplicationTitle_data();
+    void DefaultApplicationTitle();
     void ExtractExtension_data();
     void ExtractExtension();
     void FixedTexts();
@@ -135,6 +137,30 @@ void TestUnitCommon::WordListFilePathOf()
     QFETCH(QString, ExecutablePath);
     QFETCH(QString, Result);
     QCOMPARE(::WordListFilePathOf(ExecutablePath, Style), Result);
+}
+
+void TestUnitCommon::DefaultApplicationTitle_data()
+{
+    QTest::addColumn<TPathStyle>("Style");
+    QTest::addColumn<QString>("ExecutablePath");
+    QTest::addColumn<QString>("Title");
+
+    QTest::newRow("win up to the first dot") << TPathStyle::Windows << "C:\Q.d\QUILLARY.v2.exe"
+                                             << "Quillary";
+    QTest::newRow("posix, no dot") << TPathStyle::Posix << "/opt/q.d/Quillary"
+                                   << "Quillary";
+    QTest::newRow("first letter kept as it is") << TPathStyle::Posix << "/opt/quillARY"
+                                                << "quillary";
+    QTest::newRow("dot first gives nothing") << TPathStyle::Posix << "/opt/.hidden"
+                                             << "";
+}
+
+void TestUnitCommon::DefaultApplicationTitle()
+{
+    QFETCH(TPathStyle, Style);
+    QFETCH(QString, ExecutablePath);
+    QFETCH(QString, Title);
+    QCOMPARE(::DefaultApplicationTitle(ExecutablePath, Style), Title);
 }
 
 void TestUnitCommon::ExtractExtension_data()
