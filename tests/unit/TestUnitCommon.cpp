@@ -145,7 +145,7 @@ void TestUnitCommon::DefaultApplicationTitle_data()
     QTest::addColumn<QString>("ExecutablePath");
     QTest::addColumn<QString>("Title");
 
-    QTest::newRow("win up to the first dot") << TPathStyle::Windows << "C:\Q.d\QUILLARY.v2.exe"
+    QTest::newRow("win up to the first dot") << TPathStyle::Windows << "C:\\Q.d\\QUILLARY.v2.exe"
                                              << "Quillary";
     QTest::newRow("posix, no dot") << TPathStyle::Posix << "/opt/q.d/Quillary"
                                    << "Quillary";
