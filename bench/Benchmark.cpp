@@ -6,6 +6,7 @@
 #include "ClassSetting.h"
 #include "IniFile.h"
 #include "SnippetCatalogue.h"
+#include "SnippetTreeDelegate.h"
 #include "SnippetTreeModel.h"
 #include "SyntheticLibrary.h"
 #include "TextFile.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeView>
@@ -307,6 +309,22 @@ std::optional<double> TargetAt(int SnippetCount,
     return {};
 }
 
+// Four images of the main window's size, drawn with transparency as its own are.
+QList<QIcon> ImageList()
+{
+    QList<QIcon> Images;
+    for (const QColor Color : {Qt::darkYellow, Qt::yellow, Qt::darkBlue, Qt::blue}) {
+        QPixmap Image(16, 16);
+        Image.fill(Qt::transparent);
+        QPainter Painter(&Image);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        Painter.setBrush(Color);
+        Painter.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 2, 2);
+        Images.append(QIcon(Image));
+    }
+    return Images;
+}
+
 // N is the library's size in snippets.
 void MeasureCatalogue(TReport& Report, int N)
 {
@@ -366,7 +384,13 @@ void MeasureCatalogue(TReport& Report, int N)
     QTreeView View;
     View.setModel(&Catalogue.TreeModel());
     View.setSelectionModel(&Catalogue.SelectionModel());
+    TSnippetTreeDelegate Delegate(ImageList());
+    View.setItemDelegate(&Delegate);
     View.setUniformRowHeights(true);
+    View.setRootIsDecorated(false);
+    View.setIndentation(19);
+    View.setIconSize(QSize(16, 16));
+    View.setHeaderHidden(true);
     View.resize(345, 474);
     View.show();
     View.expandAll();
