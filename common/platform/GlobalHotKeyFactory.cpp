@@ -13,6 +13,7 @@ class TUnavailableGlobalHotKey : public TGlobalHotKey
 
 public:
     using TGlobalHotKey::TGlobalHotKey;
+    bool IsSupported() const override { return false; }
 
 protected:
     bool Register(const THotKey&) override

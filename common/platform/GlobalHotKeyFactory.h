@@ -7,6 +7,5 @@ class QObject;
 class TGlobalHotKey;
 
 // The X11 backend on the xcb platform. Elsewhere (Wayland, offscreen) there is no way to hold a
-// key for the whole desktop, so the component refuses every key, and the user is told that the
-// hot key failed rather than left pressing it in vain.
+// key for the whole desktop: the component says so through IsSupported and refuses every key.
 TGlobalHotKey* CreateGlobalHotKey(QObject* Parent);

@@ -1,34 +1,521 @@
 #include "FormMain.h"
 
+#include "ActionList.h"
+#include "ActionUpdate.h"
 #include "ClassSetting.h"
+#include "ClipboardText.h"
+#include "DesktopOpen.h"
 #include "Errors.h"
+#include "FormPlacement.h"
+#include "GlobalHotKey.h"
+#include "GlobalHotKeyFactory.h"
 #include "GuardedApplication.h"
+#include "HelpWindow.h"
+#include "KeywordHistory.h"
+#include "MessageBox.h"
 #include "ProgramTitle.h"
+#include "RichTextFile.h"
 #include "SettingStartup.h"
+#include "SnippetUse.h"
+#include "ViewerTexts.h"
 
-TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent)
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTextEdit>
+#include <QTreeView>
+
+TMainFormPlatform TMainFormPlatform::Default()
+{
+    return {::CreateGlobalHotKey, ::CreateDesktopOpen};
+}
+
+TMainForm::TMainForm(const TMainFormPlatform& Platform, QWidget* Parent)
+    : QMainWindow(Parent), FPlatform(Platform)
 {
     setObjectName(QStringLiteral("MainForm"));
-    resize(345, 474);
+    CreateControls();
+    CreateActions();
+    CreateMenus();
+
+    for (QObject* KeyTarget :
+         {static_cast<QObject*>(ComboBoxWord1), static_cast<QObject*>(ComboBoxWord2),
+          static_cast<QObject*>(ComboBoxWord2->lineEdit()), static_cast<QObject*>(TreeViewSnippets),
+          static_cast<QObject*>(RichEditPreview)})
+        KeyTarget->installEventFilter(this);
+    TreeViewSnippets->viewport()->installEventFilter(this);
+
+    connect(ComboBoxWord1, &QLineEdit::textChanged, this, &TMainForm::ComboBoxWord1Change);
+    connect(ComboBoxWord2, &QComboBox::editTextChanged, this, &TMainForm::ComboBoxWord1Change);
+    connect(&FCatalogue.SelectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::TreeViewSnippetsChange);
+    connect(TreeViewSnippets, &QTreeView::doubleClicked, this,
+            &TMainForm::TreeViewSnippetsDblClick);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TMainForm::TrayIcon1Activated);
+    connect(FHotKey, &TGlobalHotKey::Pressed, this, &TMainForm::ToggleMinimize);
+    connect(FHotKey, &TGlobalHotKey::RegistrationFailed, this,
+            &TMainForm::HotKeyRegistrationFailed);
+    connect(FDesktopOpen, &TDesktopOpen::OpenFailed, this,
+            [](const QString&, const QString& Message) { ShowErrorBox(Message); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::SessionEnding);
+
+    connect(ActionReload, &QAction::triggered, this, &TMainForm::ActionReloadExecute);
+    connect(ActionShowHelp, &QAction::triggered, this, &TMainForm::ActionShowHelpExecute);
+    connect(ActionToggleLayout, &QAction::triggered, this, &TMainForm::ActionToggleLayoutExecute);
+    connect(ActionToggleMinimize, &QAction::triggered, this, &TMainForm::ToggleMinimize);
+    connect(ActionExitApp, &QAction::triggered, this, &TMainForm::ActionExitAppExecute);
+
     RunGuarded([this] { FormCreate(); });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    RunGuarded([this] {
+        if (FPlacement != nullptr)
+            FPlacement->SavePlacement();
+    });
+    RunGuarded([this] { FormDestroy(); });
+}
+
+// --- Start-up and shutdown ---
 
 void TMainForm::FormCreate()
 {
+    // Hints reach the status bar through event(); the help file is found when F1 asks.
     FSetting = std::make_unique<TSetting>();
     LoadSetting();
+    BindPlacementStorage();
+    LoadKeywordHistory();
     SetTitleFromVersionInfo();
 }
 
 void TMainForm::LoadSetting()
 {
-    PROGRAM_ASSERT(FSetting != nullptr);
     ::LoadSetting(*FSetting);
+    ApplySetting();
+}
+
+void TMainForm::BindPlacementStorage()
+{
+    // The storage re-reads the file before each access and writes it after each value, so the
+    // [Setting] section written through TSetting is never undone.
+    FPlacement = std::make_unique<TFormPlacement>(*this, GetIniFilePath());
+    FPlacement->AddStoredProperty(
+        QStringLiteral("PanelTreeView_Height"), [this] { return PanelTreeView->height(); },
+        [this](int Height) { SetTreePaneHeight(Height); });
+    FPlacement->AddStoredProperty(
+        QStringLiteral("PanelTreeView_Width"), [this] { return PanelTreeView->width(); },
+        [this](int Width) { SetTreePaneWidth(Width); });
+}
+
+void TMainForm::LoadKeywordHistory()
+{
+    const QStringList Entries = ::LoadKeywordHistory(GetWordListFilePath());
+    const QSignalBlocker Blocker(ComboBoxWord2);
+    ComboBoxWord2->clear();
+    ComboBoxWord2->addItems(Entries);
+    ComboBoxWord2->setCurrentIndex(-1);
+    FKeywordHistoryLoaded = true;
 }
 
 void TMainForm::SetTitleFromVersionInfo()
 {
     ::SetTitleFromVersionInfo(*this);
+}
+
+void TMainForm::setVisible(bool Visible)
+{
+    if (Visible && !isVisible())
+        RunGuarded([this] { FormShow(); });
+    QMainWindow::setVisible(Visible);
+}
+
+void TMainForm::FormShow()
+{
+    if (FPlacement != nullptr && !FPlacement->HasRestored())
+        RunGuarded([this] { FPlacement->RestorePlacement(); });
+    ScanSnippetFiles();
+    ClearView();
+}
+
+void TMainForm::FormDestroy()
+{
+    if (FKeywordHistoryLoaded)
+        SaveKeywordHistory();
+    // The records go with FCatalogue, after the tree that refers to them.
+}
+
+void TMainForm::SaveKeywordHistory()
+{
+    ::SaveKeywordHistory(GetWordListFilePath(), KeywordHistory());
+}
+
+void TMainForm::SessionEnding()
+{
+    // The desktop is logging out or shutting down: the program ends like "Exit" instead of
+    // refusing, and what it would write at the end is written now, in case the end is abrupt.
+    FSessionEnding = true;
+    RunGuarded([this] {
+        if (FPlacement != nullptr)
+            FPlacement->SavePlacement();
+    });
+    RunGuarded([this] {
+        if (FKeywordHistoryLoaded)
+            SaveKeywordHistory();
+    });
+}
+
+// --- Settings and layout ---
+
+void TMainForm::ApplySetting()
+{
+    FHotKey->Deactivate();
+    FHotKey->SetHotKey(TextToHotKey(FSetting->HotKey()));
+    if (FHotKey->IsSupported())
+        FHotKey->Activate();
+    else if (!FHotKey->HotKey().IsEmpty() && !FHotKeyUnsupportedShown) {
+        FHotKeyUnsupportedShown = true;
+        StatusBar1->showMessage(ViewerTexts::HotKeyNeedsX11);
+    }
+    TrayIcon1->setVisible(FSetting->EnableTrayIcon());
+    SetLayout();
+}
+
+void TMainForm::SetLayout()
+{
+    // Before the first show no layout has run and Panel1 still has a new widget's size, of
+    // which half would not be half of the shown container.
+    layout()->activate();
+    centralWidget()->layout()->activate();
+    if (FSetting->VerticalLayout())
+        ArrangeVertical();
+    else
+        ArrangeHorizontal();
+}
+
+void TMainForm::ArrangeVertical()
+{
+    // The splitter's handle takes the vertical-resize cursor with the orientation.
+    Splitter1->setOrientation(Qt::Vertical);
+    SetTreePaneHeight(Panel1->height() / 2);
+}
+
+void TMainForm::ArrangeHorizontal()
+{
+    Splitter1->setOrientation(Qt::Horizontal);
+    SetTreePaneWidth(Panel1->width() / 2);
+}
+
+void TMainForm::SetTreePaneHeight(int Height)
+{
+    if (Splitter1->orientation() == Qt::Vertical)
+        Splitter1->setSizes(
+            {Height, qMax(0, Panel1->height() - Height - Splitter1->handleWidth())});
+}
+
+void TMainForm::SetTreePaneWidth(int Width)
+{
+    if (Splitter1->orientation() == Qt::Horizontal)
+        Splitter1->setSizes({Width, qMax(0, Panel1->width() - Width - Splitter1->handleWidth())});
+}
+
+void TMainForm::ActionToggleLayoutExecute()
+{
+    FSetting->SetVerticalLayout(!FSetting->VerticalLayout());
+    FSetting->SaveToFile(GetIniFilePath());
+    SetLayout();
+}
+
+// --- Actions ---
+
+void TMainForm::ActionAlwaysTrueUpdate(QAction* Action)
+{
+    EnableAction(Action);
+}
+
+void TMainForm::ActionSnippetSelectedUpdate(QAction* Action)
+{
+    const TSnippet* Selected = FCatalogue.SelectedSnippet();
+    Action->setEnabled(Selected != nullptr && Selected->IsSnippet());
+}
+
+void TMainForm::ActionNodeSelectedUpdate(QAction* Action)
+{
+    Action->setEnabled(FCatalogue.SelectedSnippet() != nullptr);
+}
+
+void TMainForm::ActionReloadExecute()
+{
+    ScanSnippetFiles();
+    RefreshSnippetTree();
+}
+
+void TMainForm::ActionShowHelpExecute()
+{
+    ShowHelp(GetHelpFilePath());
+}
+
+void TMainForm::ActionExitAppExecute()
+{
+    QCoreApplication::exit(0);
+}
+
+bool TMainForm::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::StatusTip) {
+        ShowHintInStatusBar(static_cast<QStatusTipEvent*>(Event)->tip());
+        return true;
+    }
+    return QMainWindow::event(Event);
+}
+
+void TMainForm::ShowHintInStatusBar(const QString& Hint)
+{
+    StatusBar1->showMessage(Hint);
+}
+
+// --- The catalogue on screen ---
+
+void TMainForm::ScanSnippetFiles()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto RestoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    if (!FCatalogue.ScanSnippetFiles(FSetting->BaseDirectory(), FSetting->FileMask()))
+        ShowErrorBox(ViewerTexts::SearchFailed);
+}
+
+void TMainForm::RefreshSnippetTree()
+{
+    {
+        const QScopedValueRollback Refreshing(FRefreshing, true);
+        FCatalogue.RefreshSnippetTree(ComboBoxWord1->text(), ComboBoxWord2->currentText(),
+                                      FSetting->BaseDirectory());
+        TreeViewSnippets->expandAll();
+    }
+    TreeViewSnippetsChange();
+}
+
+void TMainForm::ClearView()
+{
+    RichEditPreview->clear();
+    {
+        // The history list stays; the refresh below covers this box too.
+        const QSignalBlocker Blocker(ComboBoxWord2);
+        ComboBoxWord2->setEditText(QString());
+    }
+    ClearKeyword();
+}
+
+void TMainForm::ClearKeyword()
+{
+    // An already empty box raises no change, yet the tree is rebuilt on every clear.
+    if (ComboBoxWord1->text().isEmpty())
+        ComboBoxWord1Change();
+    else
+        ComboBoxWord1->clear();
+    ComboBoxWord1->setFocus();
+}
+
+void TMainForm::ComboBoxWord1Change()
+{
+    RefreshSnippetTree();
+}
+
+void TMainForm::TreeViewSnippetsChange()
+{
+    if (FRefreshing)
+        return;
+    const TSnippet* Selected = FCatalogue.SelectedSnippet();
+    if (Selected == nullptr || !Selected->IsSnippet()) {
+        RichEditPreview->clear();
+        return;
+    }
+    // A file that cannot be read leaves the last preview in place; the typing goes on.
+    RunGuarded([&] { LoadRichOrPlainText(Selected->Path(), *RichEditPreview->document()); });
+}
+
+// --- Keys ---
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::KeyPress) {
+        auto* Key = static_cast<QKeyEvent*>(Event);
+        if (FormKeyDown(Key))
+            return true;
+        if (IsKeywordBox(Watched) && ComboBoxWord1KeyDown(Key))
+            return true;
+        if ((IsKeywordBox(Watched) || Watched == TreeViewSnippets) && ComboBoxWord1KeyPress(Key))
+            return true;
+    } else if (Event->type() == QEvent::ContextMenu &&
+               (Watched == TreeViewSnippets || Watched == TreeViewSnippets->viewport())) {
+        return TreeViewSnippetsContextPopup(static_cast<QContextMenuEvent*>(Event));
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TMainForm::IsKeywordBox(QObject* Object) const
+{
+    return Object == ComboBoxWord1 || Object == ComboBoxWord2 ||
+           Object == ComboBoxWord2->lineEdit();
+}
+
+bool TMainForm::FormKeyDown(QKeyEvent* Event)
+{
+    if (Event->key() != Qt::Key_Escape)
+        return false;
+    if (ComboBoxWord1->text().isEmpty() && focusWidget() == ComboBoxWord1)
+        ToggleMinimize();
+    else
+        ClearKeyword();
+    return true;
+}
+
+bool TMainForm::ComboBoxWord1KeyDown(QKeyEvent* Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // The tree moves its selection as for its own keys; the box keeps the focus and caret.
+        QKeyEvent Press(QEvent::KeyPress, Event->key(), Qt::NoModifier);
+        QCoreApplication::sendEvent(TreeViewSnippets, &Press);
+        QKeyEvent Release(QEvent::KeyRelease, Event->key(), Qt::NoModifier);
+        QCoreApplication::sendEvent(TreeViewSnippets, &Release);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::ComboBoxWord1KeyPress(QKeyEvent* Event)
+{
+    if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter)
+        return false;
+    UseSelectedSnippet();
+    return true;
+}
+
+void TMainForm::TreeViewSnippetsDblClick()
+{
+    UseSelectedSnippet();
+}
+
+bool TMainForm::TreeViewSnippetsContextPopup(QContextMenuEvent* Event)
+{
+    // From the keyboard there is no node under a mouse, so no menu either.
+    if (Event->reason() != QContextMenuEvent::Mouse)
+        return true;
+    const QModelIndex Node =
+        TreeViewSnippets->indexAt(TreeViewSnippets->viewport()->mapFromGlobal(Event->globalPos()));
+    if (!Node.isValid())
+        return true;
+    TreeViewSnippets->selectionModel()->setCurrentIndex(Node, QItemSelectionModel::ClearAndSelect);
+    PopupMenuMain->popup(Event->globalPos());
+    return true;
+}
+
+// --- Using a snippet ---
+
+void TMainForm::UseSelectedSnippet()
+{
+    UseSnippet(FCatalogue.SelectedSnippet());
+}
+
+void TMainForm::UseSnippet(const TSnippet* Snippet)
+{
+    if (Snippet == nullptr || Snippet->IsFolder())
+        return;
+    if (HasPlaceholder(Snippet->Text()))
+        OpenSnippet(*Snippet);
+    else
+        CopySnippet(*Snippet);
+    AddKeywordHistory();
+}
+
+void TMainForm::OpenSnippet(const TSnippet& Snippet)
+{
+    FDesktopOpen->OpenFile(Snippet.Path());
+}
+
+void TMainForm::CopySnippet(const TSnippet& Snippet)
+{
+    CopyTextToClipboard(Snippet.Text());
+    if (TrayIcon1->isVisible())
+        TrayIcon1->showMessage(QString(), ViewerTexts::CopiedToClipboard,
+                               QSystemTrayIcon::Information, 10000);
+}
+
+void TMainForm::AddKeywordHistory()
+{
+    const QString Keyword = ComboBoxWord2->currentText();
+    if (Keyword.isEmpty() || KeywordHistoryHolds(KeywordHistory(), Keyword))
+        return;
+    const QSignalBlocker Blocker(ComboBoxWord2);
+    ComboBoxWord2->addItem(Keyword);
+    // Adding the first entry would otherwise make it the current one.
+    ComboBoxWord2->setEditText(Keyword);
+}
+
+QStringList TMainForm::KeywordHistory() const
+{
+    QStringList Entries;
+    for (int Index = 0; Index < ComboBoxWord2->count(); ++Index)
+        Entries.append(ComboBoxWord2->itemText(Index));
+    return Entries;
+}
+
+// --- Resident mode ---
+
+void TMainForm::ToggleMinimize()
+{
+    if (!FSetting->EnableTrayIcon())
+        QCoreApplication::exit(0);
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event)
+{
+    if (FSessionEnding) {
+        Event->accept();
+        QCoreApplication::exit(0);
+        return;
+    }
+    Event->ignore();
+    FormCloseQuery();
+}
+
+void TMainForm::FormCloseQuery()
+{
+    ToggleMinimize();
+}
+
+void TMainForm::TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason)
+{
+    if (Reason == QSystemTrayIcon::DoubleClick)
+        ToggleMinimize();
+}
+
+void TMainForm::HotKeyRegistrationFailed(const THotKey& HotKey)
+{
+    ShowErrorBox(ViewerTexts::HotKeyRegistrationFailed.arg(HotKeyToText(HotKey)));
 }

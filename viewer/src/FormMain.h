@@ -1,25 +1,159 @@
 #pragma once
 
-// The viewer's only main window; it owns everything the viewer holds in memory and lives
-// as long as the program.
+// The viewer's only main window. It owns everything the viewer holds in memory (the settings,
+// the catalogue of snippet records and its tree) and lives as long as the program: a close
+// request hides it in resident mode and ends the program otherwise. Its handlers stay short;
+// the work lives in the units they call.
+
+#include "SnippetCatalogue.h"
 
 #include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <functional>
 #include <memory>
 
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class QTreeView;
+class TActionList;
+class TDesktopOpen;
+class TFormPlacement;
+class TGlobalHotKey;
 class TSetting;
+class TSnippet;
+struct THotKey;
+
+// The operating-system pieces the window uses, so that tests can hand it fakes.
+struct TMainFormPlatform
+{
+    std::function<TGlobalHotKey*(QObject*)> CreateGlobalHotKey;
+    std::function<TDesktopOpen*(QObject*)> CreateDesktopOpen;
+
+    static TMainFormPlatform Default();
+};
 
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* Parent = nullptr);
+    explicit TMainForm(const TMainFormPlatform& Platform = TMainFormPlatform::Default(),
+                       QWidget* Parent = nullptr);
     ~TMainForm() override;
 
-private:
-    void FormCreate();
-    void LoadSetting();
-    void SetTitleFromVersionInfo();
+    // Every show runs FormShow first: the window always comes up freshly scanned.
+    void setVisible(bool Visible) override;
 
+protected:
+    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    // The form's controls, actions and menus (FormMainControls.cpp).
+    void CreateControls();
+    void CreateActions();
+    void CreateMenus();
+    QAction* AddAction(const QString& Name, const QString& Caption, const QString& Hint,
+                       const QKeySequence& Shortcut, std::function<void(QAction*)> OnUpdate);
+
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void FormCloseQuery();
+    bool FormKeyDown(QKeyEvent* Event);
+    bool ComboBoxWord1KeyDown(QKeyEvent* Event);
+    bool ComboBoxWord1KeyPress(QKeyEvent* Event);
+    void ComboBoxWord1Change();
+    void TreeViewSnippetsChange();
+    void TreeViewSnippetsDblClick();
+    bool TreeViewSnippetsContextPopup(QContextMenuEvent* Event);
+    void ShowHintInStatusBar(const QString& Hint);
+    void HotKeyRegistrationFailed(const THotKey& HotKey);
+    void TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason);
+    void SessionEnding();
+
+    void ActionAlwaysTrueUpdate(QAction* Action);
+    void ActionSnippetSelectedUpdate(QAction* Action);
+    void ActionNodeSelectedUpdate(QAction* Action);
+    void ActionReloadExecute();
+    void ActionShowHelpExecute();
+    void ActionToggleLayoutExecute();
+    void ActionExitAppExecute();
+
+    void LoadSetting();
+    void ApplySetting();
+    void SetLayout();
+    void ArrangeVertical();
+    void ArrangeHorizontal();
+    void SetTreePaneHeight(int Height);
+    void SetTreePaneWidth(int Width);
+    void BindPlacementStorage();
+    void LoadKeywordHistory();
+    void SaveKeywordHistory();
+    void SetTitleFromVersionInfo();
+    void ClearView();
+    void ClearKeyword();
+    void ScanSnippetFiles();
+    void RefreshSnippetTree();
+    void ToggleMinimize();
+    void UseSelectedSnippet();
+    void UseSnippet(const TSnippet* Snippet);
+    void OpenSnippet(const TSnippet& Snippet);
+    void CopySnippet(const TSnippet& Snippet);
+    void AddKeywordHistory();
+    QStringList KeywordHistory() const;
+    bool IsKeywordBox(QObject* Object) const;
+
+    TMainFormPlatform FPlatform;
     std::unique_ptr<TSetting> FSetting;
+    // FAllSnippetList, FNarrowedSnippetList and the tree; they exist from construction on, so no
+    // failed creation step can leave the window without them.
+    TSnippetCatalogue FCatalogue;
+    std::unique_ptr<TFormPlacement> FPlacement;
+    // The history file is written back only when it was read, so that a creation that failed
+    // before reading it cannot empty it.
+    bool FKeywordHistoryLoaded = false;
+    // A refresh selects its first snippet itself; the preview follows once, afterwards.
+    bool FRefreshing = false;
+    bool FSessionEnding = false;
+    bool FHotKeyUnsupportedShown = false;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* ComboBoxWord1 = nullptr;
+    QComboBox* ComboBoxWord2 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* PanelTreeView = nullptr;
+    QLabel* Label3 = nullptr;
+    QTreeView* TreeViewSnippets = nullptr;
+    QWidget* PanelPreview = nullptr;
+    QLabel* Label2 = nullptr;
+    QTextEdit* RichEditPreview = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    TGlobalHotKey* FHotKey = nullptr;
+    TDesktopOpen* FDesktopOpen = nullptr;
+
+    TActionList* ActionList1 = nullptr;
+    QAction* ActionSetting = nullptr;
+    QAction* ActionReload = nullptr;
+    QAction* ActionShowVersion = nullptr;
+    QAction* ActionShowHelp = nullptr;
+    QAction* ActionEditSnippet = nullptr;
+    QAction* ActionCreateSnippet = nullptr;
+    QAction* ActionDeleteSnippet = nullptr;
+    QAction* ActionToggleMinimize = nullptr;
+    QAction* ActionExitApp = nullptr;
+    QAction* ActionToggleLayout = nullptr;
+
+    QMenu* PopupMenuMain = nullptr;
+    QMenu* PopupMenuTrayIcon = nullptr;
 };

@@ -12,6 +12,13 @@ inline const QString DefaultFileMask = QStringLiteral("*.snippet");
 
 // Snippet scan
 inline const QString BlankSearchString = QStringLiteral("Search string cannot be blank");
+inline const QString SearchFailed = QStringLiteral("ファイル検索が失敗もしくは中断されました");
+
+// Main window
+inline const QString CopiedToClipboard = QStringLiteral("クリップボードにコピーしました。");
+inline const QString HotKeyRegistrationFailed = QStringLiteral("ホットキー%1の登録に失敗しました");
+inline const QString HotKeyNeedsX11 =
+    QStringLiteral("グローバルホットキーは X11 のデスクトップでのみ使えます。");
 
 // [Setting] section of the INI file
 inline const QString SettingSection = QStringLiteral("Setting");

@@ -1,10 +1,23 @@
+#include "ClipboardManager.h"
+#include "ClipboardText.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
+#include "TerminationSignals.h"
 
 int main(int Argc, char** Argv)
 {
     TGuardedApplication Application(Argc, Argv);
-    TMainForm MainForm;
-    MainForm.show();
-    return Application.exec();
+    ExitOnTerminationSignals();
+    // The viewer ends only when told to: closing a message box or the help window while the
+    // main window waits hidden in the tray must not end it.
+    Application.setQuitOnLastWindowClosed(false);
+    int ExitCode;
+    {
+        TMainForm MainForm;
+        MainForm.show();
+        ExitCode = Application.exec();
+    }
+    // A copied snippet must stay pasteable after the viewer has gone.
+    KeepClipboardAfterExit(ClipboardManagerRuns());
+    return ExitCode;
 }
