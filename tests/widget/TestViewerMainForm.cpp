@@ -1,17 +1,205 @@
+#include "ClassSetting.h"
+#include "FakeDesktopOpen.h"
+#include "FakeGlobalHotKey.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
+#include "IniFile.h"
 #include "MessageBox.h"
+#include "TestFiles.h"
+#include "TextEncoding.h"
 #include "UnitCommon.h"
 #include "VersionInfo.h"
+#include "ViewerTexts.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <optional>
 
 namespace {
 
 const TVersionBlockRegistration
     VersionBlock({{QStringLiteral("ProductName"), QStringLiteral("Quillary")}});
+
+const QString HotKeyText = QStringLiteral("Ctrl+Alt+S");
+const QString Untouched = QStringLiteral("untouched");
+
+// The snippet files every test starts with. The first snippet in display order is "greeting";
+// the keyword "e" leaves greeting, mail/reply, memo and memo2.
+const QList<std::pair<QString, QByteArray>> FixtureSnippets = {
+    {QStringLiteral("greeting.snippet"), "Hello\nWorld"},
+    {QStringLiteral("mail/reply.snippet"), "Re: your mail"},
+    {QStringLiteral("mail/thanks.snippet"), "Thank you, ${Name_1}."},
+    {QStringLiteral("memo.snippet"), "Memo body"},
+    {QStringLiteral("memo2.snippet"), "Second memo"},
+    {QStringLiteral("お礼.snippet"), "\xEF\xBB\xBF" + QStringLiteral("ありがとう").toUtf8()},
+};
+
+enum TSetup
+{
+    TextInBox,
+    FocusInTree,
+    EmptyFocusedBox,
+};
+
+enum TTrigger
+{
+    EscapeKey,
+    CloseRequest,
+    HotKeyPress,
+};
+
+enum TOutcome
+{
+    BoxCleared,
+    WindowHidden,
+    ProgramEnded,
+};
+
+template <typename T> T* Control(const TMainForm& Form, const char* Name)
+{
+    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
+    if (Found == nullptr)
+        qFatal("the main window has no %s", Name);
+    return Found;
+}
+
+QLineEdit* Word1(const TMainForm& Form)
+{
+    return Control<QLineEdit>(Form, "ComboBoxWord1");
+}
+
+QComboBox* Word2(const TMainForm& Form)
+{
+    return Control<QComboBox>(Form, "ComboBoxWord2");
+}
+
+QTreeView* Tree(const TMainForm& Form)
+{
+    return Control<QTreeView>(Form, "TreeViewSnippets");
+}
+
+QString PreviewText(const TMainForm& Form)
+{
+    return Control<QTextEdit>(Form, "RichEditPreview")->toPlainText();
+}
+
+QString SelectedTitle(const TMainForm& Form)
+{
+    const QModelIndexList Selected = Tree(Form)->selectionModel()->selectedRows();
+    return Selected.isEmpty() ? QString() : Selected.first().data().toString();
+}
+
+// Every node's text in display order, folders included.
+QStringList TreeTitles(const TMainForm& Form)
+{
+    QStringList Titles;
+    const QAbstractItemModel* Model = Tree(Form)->model();
+    const std::function<void(const QModelIndex&)> Visit = [&](const QModelIndex& Parent) {
+        for (int Row = 0; Row < Model->rowCount(Parent); ++Row) {
+            const QModelIndex Node = Model->index(Row, 0, Parent);
+            Titles.append(Node.data().toString());
+            Visit(Node);
+        }
+    };
+    Visit({});
+    return Titles;
+}
+
+QModelIndex NodeTitled(const TMainForm& Form, const QString& Title)
+{
+    const QModelIndexList Found =
+        Tree(Form)->model()->match(Tree(Form)->model()->index(0, 0), Qt::DisplayRole, Title, 1,
+                                   Qt::MatchExactly | Qt::MatchRecursive);
+    return Found.isEmpty() ? QModelIndex() : Found.first();
+}
+
+QStringList HistoryList(const TMainForm& Form)
+{
+    QStringList Entries;
+    for (int Index = 0; Index < Word2(Form)->count(); ++Index)
+        Entries.append(Word2(Form)->itemText(Index));
+    return Entries;
+}
+
+// Where the keys of a keyword box go; the second box takes them through its line edit.
+QWidget* KeyTarget(const TMainForm& Form, const QString& Name)
+{
+    if (Name == QStringLiteral("ComboBoxWord2"))
+        return Word2(Form)->lineEdit();
+    return Control<QWidget>(Form, qPrintable(Name));
+}
+
+bool HoldsFocus(const QWidget* Widget)
+{
+    const QWidget* Focus = QApplication::focusWidget();
+    return Focus != nullptr && (Focus == Widget || Widget->isAncestorOf(Focus));
+}
+
+// Keystrokes with their text, which QTest::keyClicks refuses beyond Latin-1.
+void TypeText(QWidget* Target, const QString& Text)
+{
+    for (const QChar Character : Text) {
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(Character));
+        QApplication::sendEvent(Target, &Press);
+        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(Character));
+        QApplication::sendEvent(Target, &Release);
+    }
+}
+
+bool ShowAndActivate(TMainForm& Form)
+{
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    return QTest::qWaitForWindowActive(&Form);
+}
+
+// Runs Action from inside the application's event loop, where keys and clicks arrive. The code
+// the program asked to end with, or none when it did not ask. The loop is the application's
+// own, so that a request to end leaves no trace for the loops of later tests.
+std::optional<int> EndRequestedBy(const std::function<void()>& Action)
+{
+    QObject Context;
+    bool Ended = true;
+    QTimer::singleShot(0, &Context, [&] {
+        Action();
+        // Runs only when Action left the loop going; destroying Context drops it otherwise.
+        QTimer::singleShot(0, &Context, [&] {
+            Ended = false;
+            QCoreApplication::exit(0);
+        });
+    });
+    const int Code = QCoreApplication::exec();
+    return Ended ? std::optional<int>(Code) : std::nullopt;
+}
+
+// The keys of an INI section in file order.
+QStringList SectionKeys(const QString& IniFilePath, const QString& Section)
+{
+    const QStringList Lines =
+        QString::fromLatin1(ReadFileBytes(IniFilePath)).split(QStringLiteral("\r\n"));
+    QStringList Keys;
+    qsizetype Line = Lines.indexOf(u'[' + Section + u']');
+    if (Line < 0)
+        return Keys;
+    while (++Line < Lines.size() && !Lines[Line].isEmpty() && !Lines[Line].startsWith(u'['))
+        Keys.append(Lines[Line].section(u'=', 0, 0));
+    return Keys;
+}
 
 } // namespace
 
@@ -25,10 +213,45 @@ private slots:
     void cleanup();
     void FirstStartWritesSettingsAndTakesItsCaption();
     void UnwritableSettingsAreReportedAndTheWindowStillComesUp();
+    void StartUpShowsAFreshView();
+    void TypingNarrowsAndPreviewsTheFirstMatch_data();
+    void TypingNarrowsAndPreviewsTheFirstMatch();
+    void NavigationKeysMoveTheSelectionFromTheBoxes_data();
+    void NavigationKeysMoveTheSelectionFromTheBoxes();
+    void EnterCopiesAndRecordsTheSecondKeywordOnce_data();
+    void EnterCopiesAndRecordsTheSecondKeywordOnce();
+    void EnterOnAFolderOrNothingDoesNothing_data();
+    void EnterOnAFolderOrNothingDoesNothing();
+    void PlaceholderDecidesBetweenOpenAndCopy_data();
+    void PlaceholderDecidesBetweenOpenAndCopy();
+    void FailedOpenIsReported();
+    void ReloadKeepsTheKeywordsAndRescans();
+    void ShowingAgainRescansAndEmptiesTheBoxes();
+    void LayoutToggleIsWrittenAndSurvivesARestart();
+    void PlacementRoundTrip_data();
+    void PlacementRoundTrip();
+    void EscapeCloseAndHotKey_data();
+    void EscapeCloseAndHotKey();
+    void RefusedHotKeyIsReported();
+    void HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding();
+    void RichTextPreview();
+    void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
+    void ContextMenuOnlyOnANodeUnderTheMouse_data();
+    void ContextMenuOnlyOnANodeUnderTheMouse();
 
 private:
     void RemoveFilesBesideExecutable();
+    TMainFormPlatform Platform();
+    void WriteSetting(bool TrayIcon, bool VerticalLayout = true, const QString& HotKey = {});
+    QString MakeSnippet(const QString& RelativePath, const QByteArray& Bytes);
+
     QList<TMessageBoxRequest> FShown;
+    std::unique_ptr<QTemporaryDir> FSnippetDirectory;
+    QString FBase;
+    // The fakes of the window created last.
+    TFakeGlobalHotKey* FHotKey = nullptr;
+    TFakeDesktopOpen* FDesktopOpen = nullptr;
+    bool FRefuseHotKey = false;
 };
 
 void TestViewerMainForm::RemoveFilesBesideExecutable()
@@ -37,7 +260,36 @@ void TestViewerMainForm::RemoveFilesBesideExecutable()
     if (QFileInfo(Ini).isDir())
         QDir(Ini).removeRecursively();
     QFile::remove(Ini);
+    QFile::remove(GetWordListFilePath());
     QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/snippet")).removeRecursively();
+}
+
+TMainFormPlatform TestViewerMainForm::Platform()
+{
+    return {[this](QObject* Parent) {
+                FHotKey = new TFakeGlobalHotKey(Parent);
+                FHotKey->SetRefuse(FRefuseHotKey);
+                return FHotKey;
+            },
+            [this](QObject* Parent) { return FDesktopOpen = new TFakeDesktopOpen(Parent); }};
+}
+
+void TestViewerMainForm::WriteSetting(bool TrayIcon, bool VerticalLayout, const QString& HotKey)
+{
+    TSetting Setting;
+    Setting.SetBaseDirectory(FBase);
+    Setting.SetFileMask(ViewerTexts::DefaultFileMask);
+    Setting.SetHotKey(HotKey);
+    Setting.SetEnableTrayIcon(TrayIcon);
+    Setting.SetVerticalLayout(VerticalLayout);
+    Setting.SaveToFile(GetIniFilePath());
+}
+
+QString TestViewerMainForm::MakeSnippet(const QString& RelativePath, const QByteArray& Bytes)
+{
+    const QString Path = FBase + u'/' + RelativePath;
+    QDir().mkpath(QFileInfo(Path).path());
+    return WriteFileBytes(Path, Bytes);
 }
 
 void TestViewerMainForm::init()
@@ -48,12 +300,21 @@ void TestViewerMainForm::init()
         FShown.append(Request);
         return QMessageBox::Ok;
     });
+    FSnippetDirectory = std::make_unique<QTemporaryDir>();
+    QVERIFY(FSnippetDirectory->isValid());
+    FBase = FSnippetDirectory->path();
+    for (const auto& [RelativePath, Bytes] : FixtureSnippets)
+        MakeSnippet(RelativePath, Bytes);
+    FRefuseHotKey = false;
+    QGuiApplication::clipboard()->setText(Untouched);
 }
 
 void TestViewerMainForm::cleanup()
 {
     SetMessageBoxHandler({});
     RemoveFilesBesideExecutable();
+    FHotKey = nullptr;
+    FDesktopOpen = nullptr;
 }
 
 void TestViewerMainForm::FirstStartWritesSettingsAndTakesItsCaption()
@@ -80,6 +341,574 @@ void TestViewerMainForm::UnwritableSettingsAreReportedAndTheWindowStillComesUp()
     // The steps after the failed one are skipped.
     QVERIFY(Form.windowTitle().isEmpty());
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("before"));
+}
+
+void TestViewerMainForm::StartUpShowsAFreshView()
+{
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    // Nothing is scanned before the first show.
+    QVERIFY(TreeTitles(Form).isEmpty());
+
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(Form.windowTitle(), QStringLiteral("Quillary"));
+    QVERIFY(Word1(Form)->text().isEmpty());
+    QVERIFY(Word2(Form)->currentText().isEmpty());
+    QVERIFY(HoldsFocus(Word1(Form)));
+    QCOMPARE(TreeTitles(Form), QStringList({"greeting", "mail", "reply", "thanks", "memo", "memo2",
+                                            QStringLiteral("お礼")}));
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
+    QCOMPARE(PreviewText(Form), QStringLiteral("Hello\nWorld"));
+    // Without a stored pane size the panes share the container half and half.
+    const auto* Splitter = Control<QSplitter>(Form, "Splitter1");
+    QTRY_COMPARE(Control<QWidget>(Form, "PanelTreeView")->height(),
+                 Control<QWidget>(Form, "Panel1")->height() / 2);
+    QCOMPARE(Splitter->orientation(), Qt::Vertical);
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestViewerMainForm::TypingNarrowsAndPreviewsTheFirstMatch_data()
+{
+    QTest::addColumn<QString>("Box");
+    QTest::addColumn<QString>("Keys");
+    // The selected title and its preview after each key; none when nothing matches.
+    QTest::addColumn<QStringList>("Titles");
+    QTest::addColumn<QStringList>("Previews");
+
+    QTest::newRow("first box") << "ComboBoxWord1"
+                               << "ep" << QStringList{"greeting", "reply"}
+                               << QStringList{"Hello\nWorld", "Re: your mail"};
+    QTest::newRow("second box") << "ComboBoxWord2"
+                                << "ep" << QStringList{"greeting", "reply"}
+                                << QStringList{"Hello\nWorld", "Re: your mail"};
+    QTest::newRow("Japanese") << "ComboBoxWord1" << QStringLiteral("礼")
+                              << QStringList{QStringLiteral("お礼")}
+                              << QStringList{QStringLiteral("ありがとう")};
+    QTest::newRow("no match") << "ComboBoxWord2"
+                              << "mz" << QStringList{"memo", ""} << QStringList{"Memo body", ""};
+}
+
+void TestViewerMainForm::TypingNarrowsAndPreviewsTheFirstMatch()
+{
+    QFETCH(QString, Box);
+    QFETCH(QString, Keys);
+    QFETCH(QStringList, Titles);
+    QFETCH(QStringList, Previews);
+
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    for (qsizetype Index = 0; Index < Keys.size(); ++Index) {
+        TypeText(KeyTarget(Form, Box), Keys.mid(Index, 1));
+        QCOMPARE(SelectedTitle(Form), Titles[Index]);
+        QCOMPARE(PreviewText(Form), Previews[Index]);
+    }
+    QCOMPARE(Word1(Form)->text() + Word2(Form)->currentText(), Keys);
+}
+
+void TestViewerMainForm::NavigationKeysMoveTheSelectionFromTheBoxes_data()
+{
+    QTest::addColumn<QString>("Box");
+    QTest::addColumn<QList<Qt::Key>>("Keys");
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<QString>("Preview");
+
+    // With "e" typed, the tree holds greeting, mail (a folder) with reply, memo and memo2.
+    for (const char* Box : {"ComboBoxWord1", "ComboBoxWord2"}) {
+        QTest::addRow("%s: Down onto a folder", Box)
+            << Box << QList<Qt::Key>{Qt::Key_Down} << "mail"
+            << "";
+        QTest::addRow("%s: Down twice", Box)
+            << Box << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Down} << "reply"
+            << "Re: your mail";
+        QTest::addRow("%s: Up", Box)
+            << Box << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << "mail"
+            << "";
+        QTest::addRow("%s: Page Down", Box) << Box << QList<Qt::Key>{Qt::Key_PageDown} << "memo2"
+                                            << "Second memo";
+        QTest::addRow("%s: Page Up", Box)
+            << Box << QList<Qt::Key>{Qt::Key_PageDown, Qt::Key_PageUp} << "greeting"
+            << "Hello\nWorld";
+    }
+}
+
+void TestViewerMainForm::NavigationKeysMoveTheSelectionFromTheBoxes()
+{
+    QFETCH(QString, Box);
+    QFETCH(QList<Qt::Key>, Keys);
+    QFETCH(QString, Title);
+    QFETCH(QString, Preview);
+
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    auto* Target = qobject_cast<QLineEdit*>(KeyTarget(Form, Box));
+    Target->setFocus();
+    TypeText(Target, QStringLiteral("e"));
+    for (const Qt::Key Key : Keys)
+        QTest::keyClick(Target, Key);
+    QCOMPARE(SelectedTitle(Form), Title);
+    QCOMPARE(PreviewText(Form), Preview);
+    QVERIFY(HoldsFocus(Control<QWidget>(Form, qPrintable(Box))));
+    QCOMPARE(Target->text(), QStringLiteral("e"));
+    QCOMPARE(Target->cursorPosition(), 1);
+}
+
+void TestViewerMainForm::EnterCopiesAndRecordsTheSecondKeywordOnce_data()
+{
+    QTest::addColumn<QString>("Target");
+    QTest::addColumn<QString>("Keyword1");
+    QTest::addColumn<QString>("Keyword2");
+    QTest::addColumn<QString>("Copied");
+    QTest::addColumn<QStringList>("History");
+
+    QTest::newRow("known keyword in another case") << "ComboBoxWord1"
+                                                   << ""
+                                                   << "memo"
+                                                   << "Memo body\r\n"
+                                                   << QStringList{"Memo"};
+    QTest::newRow("new keyword appended") << "ComboBoxWord2"
+                                          << ""
+                                          << "memo2"
+                                          << "Second memo\r\n"
+                                          << QStringList{"Memo", "memo2"};
+    QTest::newRow("first box not recorded, Enter in the tree") << "TreeViewSnippets"
+                                                               << "greet"
+                                                               << ""
+                                                               << "Hello\r\nWorld\r\n"
+                                                               << QStringList{"Memo"};
+}
+
+void TestViewerMainForm::EnterCopiesAndRecordsTheSecondKeywordOnce()
+{
+    QFETCH(QString, Target);
+    QFETCH(QString, Keyword1);
+    QFETCH(QString, Keyword2);
+    QFETCH(QString, Copied);
+    QFETCH(QStringList, History);
+
+    WriteFileBytes(GetWordListFilePath(), "Memo\r\n");
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(Keyword1);
+    Word2(Form)->setEditText(Keyword2);
+
+    // Twice, since the keyword goes into the history only once.
+    for (int Use = 0; Use < 2; ++Use)
+        QTest::keyClick(KeyTarget(Form, Target), Qt::Key_Return);
+    QCOMPARE(QGuiApplication::clipboard()->text(), Copied);
+    QCOMPARE(HistoryList(Form), History);
+    QCOMPARE(Word1(Form)->text(), Keyword1);
+    QCOMPARE(Word2(Form)->currentText(), Keyword2);
+    QVERIFY(FDesktopOpen->Requests().isEmpty());
+    QVERIFY(Form.isVisible());
+}
+
+void TestViewerMainForm::EnterOnAFolderOrNothingDoesNothing_data()
+{
+    QTest::addColumn<QString>("Keyword2");
+    QTest::addColumn<int>("Downs");
+    QTest::addColumn<QString>("Selected");
+
+    // "re" leaves greeting and the folder mail with reply.
+    QTest::newRow("folder") << "re" << 1 << "mail";
+    QTest::newRow("nothing selected") << "zz" << 0 << "";
+}
+
+void TestViewerMainForm::EnterOnAFolderOrNothingDoesNothing()
+{
+    QFETCH(QString, Keyword2);
+    QFETCH(int, Downs);
+    QFETCH(QString, Selected);
+
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word2(Form)->setEditText(Keyword2);
+    for (int Down = 0; Down < Downs; ++Down)
+        QTest::keyClick(Word1(Form), Qt::Key_Down);
+    QCOMPARE(SelectedTitle(Form), Selected);
+
+    for (QWidget* Target : {static_cast<QWidget*>(Word1(Form)), KeyTarget(Form, "ComboBoxWord2"),
+                            static_cast<QWidget*>(Tree(Form))})
+        QTest::keyClick(Target, Qt::Key_Return);
+    QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+    QVERIFY(HistoryList(Form).isEmpty());
+    QVERIFY(FDesktopOpen->Requests().isEmpty());
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestViewerMainForm::PlaceholderDecidesBetweenOpenAndCopy_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    // Empty when the file is to be opened.
+    QTest::addColumn<QString>("Copied");
+
+    QTest::newRow("${name}") << QByteArray("Dear ${name},\nbye") << "";
+    QTest::newRow("${Name_1}") << QByteArray("${Name_1}") << "";
+    QTest::newRow("${}") << QByteArray("cost ${}") << "cost ${}\r\n";
+    QTest::newRow("${a-b}") << QByteArray("${a-b}\r\nnext") << "${a-b}\r\nnext\r\n";
+    QTest::newRow("$ {x}") << QByteArray("$ {x}") << "$ {x}\r\n";
+    QTest::newRow("UTF-8 with byte-order mark")
+        << "\xEF\xBB\xBF" + QStringLiteral("こんにちは\n世界").toUtf8()
+        << QStringLiteral("こんにちは\r\n世界\r\n");
+}
+
+void TestViewerMainForm::PlaceholderDecidesBetweenOpenAndCopy()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Copied);
+
+    const QString Path = MakeSnippet(QStringLiteral("template.snippet"), Bytes);
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(QStringLiteral("template"));
+    Word2(Form)->setEditText(QStringLiteral("tem"));
+    QTest::keyClick(Word1(Form), Qt::Key_Enter);
+
+    if (Copied.isEmpty()) {
+        QCOMPARE(FDesktopOpen->Requests(), QStringList{Path});
+        QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+    } else {
+        QVERIFY(FDesktopOpen->Requests().isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), Copied);
+    }
+    QCOMPARE(HistoryList(Form), QStringList{"tem"});
+}
+
+void TestViewerMainForm::FailedOpenIsReported()
+{
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    FDesktopOpen->SetFailure(QStringLiteral("no program"));
+    Word2(Form)->setEditText(QStringLiteral("thanks"));
+    QTest::keyClick(Word1(Form), Qt::Key_Return);
+
+    QTRY_COMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+    QCOMPARE(FShown[0].Text, QStringLiteral("no program"));
+    QCOMPARE(FDesktopOpen->Requests(), QStringList{FBase + QStringLiteral("/mail/thanks.snippet")});
+    // The request went out, so the keyword counts as used.
+    QCOMPARE(HistoryList(Form), QStringList{"thanks"});
+}
+
+void TestViewerMainForm::ReloadKeepsTheKeywordsAndRescans()
+{
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(QStringLiteral("e"));
+    Word2(Form)->setEditText(QStringLiteral("m"));
+    QCOMPARE(TreeTitles(Form), QStringList({"memo", "memo2"}));
+
+    MakeSnippet(QStringLiteral("new memo.snippet"), "fresh");
+    QVERIFY(QFile::remove(FBase + QStringLiteral("/memo2.snippet")));
+    QTest::keyClick(Word1(Form), Qt::Key_F5);
+
+    QCOMPARE(TreeTitles(Form), QStringList({"memo", "new memo"}));
+    QCOMPARE(Word1(Form)->text(), QStringLiteral("e"));
+    QCOMPARE(Word2(Form)->currentText(), QStringLiteral("m"));
+    QVERIFY(HoldsFocus(Word1(Form)));
+    QCOMPARE(PreviewText(Form), QStringLiteral("Memo body"));
+}
+
+void TestViewerMainForm::ShowingAgainRescansAndEmptiesTheBoxes()
+{
+    WriteFileBytes(GetWordListFilePath(), "Memo\r\n");
+    WriteSetting(true, true, HotKeyText);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(QStringLiteral("e"));
+    Word2(Form)->setEditText(QStringLiteral("m"));
+    Tree(Form)->setFocus();
+
+    FHotKey->Press();
+    QVERIFY(!Form.isVisible());
+    MakeSnippet(QStringLiteral("later.snippet"), "later");
+    FHotKey->Press();
+
+    QVERIFY(Form.isVisible());
+    QVERIFY(Word1(Form)->text().isEmpty());
+    QVERIFY(Word2(Form)->currentText().isEmpty());
+    QCOMPARE(HistoryList(Form), QStringList{"Memo"});
+    QVERIFY(TreeTitles(Form).contains(QStringLiteral("later")));
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
+    // The offscreen platform still counts the hidden window as focused, so it would never
+    // activate it again as a desktop does.
+    QApplication::setActiveWindow(&Form);
+    QVERIFY(HoldsFocus(Word1(Form)));
+}
+
+void TestViewerMainForm::LayoutToggleIsWrittenAndSurvivesARestart()
+{
+    WriteSetting(false, true);
+    const TIniFile Ini(GetIniFilePath());
+    const auto StoredLayout = [&Ini] {
+        return Ini.ReadString(ViewerTexts::SettingSection, ViewerTexts::VerticalLayoutKey, {});
+    };
+
+    for (const bool Vertical : {true, false}) {
+        TMainForm Form(Platform());
+        QVERIFY(ShowAndActivate(Form));
+        const auto* Splitter = Control<QSplitter>(Form, "Splitter1");
+        const auto* Pane = Control<QWidget>(Form, "PanelTreeView");
+        const auto* Panel = Control<QWidget>(Form, "Panel1");
+        QCOMPARE(Splitter->orientation(), Vertical ? Qt::Vertical : Qt::Horizontal);
+
+        Control<QAction>(Form, "ActionToggleLayout")->trigger();
+        QCOMPARE(StoredLayout(), Vertical ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(Splitter->orientation(), Vertical ? Qt::Horizontal : Qt::Vertical);
+        // The division goes back to half of the container.
+        if (Vertical)
+            QTRY_COMPARE(Pane->width(), Panel->width() / 2);
+        else
+            QTRY_COMPARE(Pane->height(), Panel->height() / 2);
+    }
+    // The rest of the section stays.
+    QCOMPARE(Ini.ReadString(ViewerTexts::SettingSection, ViewerTexts::BaseDirectoryKey, {}), FBase);
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestViewerMainForm::PlacementRoundTrip_data()
+{
+    QTest::addColumn<int>("PixelsPerInchOffset");
+
+    QTest::newRow("same pixels per inch") << 0;
+    QTest::newRow("other pixels per inch") << 24;
+}
+
+void TestViewerMainForm::PlacementRoundTrip()
+{
+    QFETCH(int, PixelsPerInchOffset);
+    const QRect SavedRect(60, 70, 500, 440);
+    const int PaneHeight = 123;
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const QString ScreenSize =
+        QStringLiteral("(%1x%2)").arg(Screen->geometry().width()).arg(Screen->geometry().height());
+
+    WriteSetting(false, true);
+    QSize DefaultSize;
+    {
+        TMainForm Form(Platform());
+        QVERIFY(ShowAndActivate(Form));
+        DefaultSize = Form.size();
+        Form.setGeometry(SavedRect);
+        QTRY_COMPARE(Form.geometry(), SavedRect);
+        auto* Splitter = Control<QSplitter>(Form, "Splitter1");
+        Splitter->setSizes({PaneHeight, Splitter->height() - PaneHeight});
+        QTRY_COMPARE(Control<QWidget>(Form, "PanelTreeView")->height(), PaneHeight);
+    }
+    QCOMPARE(SectionKeys(GetIniFilePath(), QStringLiteral("MainForm")),
+             QStringList({"FormVersion", "ShowCmd", "Flags", "PixelsPerInch",
+                          "MinMaxPos" + ScreenSize, "MinMaxPos", "NormPos" + ScreenSize, "NormPos",
+                          "PanelTreeView_Height", "PanelTreeView_Width"}));
+    TIniFile Ini(GetIniFilePath());
+    QCOMPARE(Ini.ReadString(ViewerTexts::SettingSection, ViewerTexts::BaseDirectoryKey, {}), FBase);
+    // The history is written even when it is empty.
+    QVERIFY(QFileInfo::exists(GetWordListFilePath()));
+    QCOMPARE(QFileInfo(GetWordListFilePath()).size(), 0);
+
+    const QString PixelsPerInch = QStringLiteral("PixelsPerInch");
+    Ini.WriteInteger(QStringLiteral("MainForm"), PixelsPerInch,
+                     Ini.ReadInteger(QStringLiteral("MainForm"), PixelsPerInch, 0) +
+                         PixelsPerInchOffset);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    QTRY_COMPARE(Control<QWidget>(Form, "PanelTreeView")->height(), PaneHeight);
+    if (PixelsPerInchOffset == 0)
+        QCOMPARE(Form.geometry(), SavedRect);
+    else
+        QCOMPARE(Form.size(), DefaultSize);
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestViewerMainForm::EscapeCloseAndHotKey_data()
+{
+    QTest::addColumn<int>("Trigger");
+    QTest::addColumn<int>("Setup");
+    QTest::addColumn<bool>("Resident");
+    QTest::addColumn<int>("Outcome");
+
+    for (const bool Resident : {true, false}) {
+        const char* Mode = Resident ? "resident" : "not resident";
+        QTest::addRow("Escape, text in the box, %s", Mode)
+            << int(EscapeKey) << int(TextInBox) << Resident << int(BoxCleared);
+        QTest::addRow("Escape, focus in the tree, %s", Mode)
+            << int(EscapeKey) << int(FocusInTree) << Resident << int(BoxCleared);
+        const int Leaves = Resident ? WindowHidden : ProgramEnded;
+        QTest::addRow("Escape, empty focused box, %s", Mode)
+            << int(EscapeKey) << int(EmptyFocusedBox) << Resident << Leaves;
+        QTest::addRow("close request, %s", Mode)
+            << int(CloseRequest) << int(TextInBox) << Resident << Leaves;
+        QTest::addRow("hot key, %s", Mode)
+            << int(HotKeyPress) << int(FocusInTree) << Resident << Leaves;
+    }
+}
+
+void TestViewerMainForm::EscapeCloseAndHotKey()
+{
+    QFETCH(int, Trigger);
+    QFETCH(int, Setup);
+    QFETCH(bool, Resident);
+    QFETCH(int, Outcome);
+
+    WriteSetting(Resident, true, HotKeyText);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    QWidget* Focused = Word1(Form);
+    if (Setup == TextInBox) {
+        TypeText(Word1(Form), QStringLiteral("p"));
+    } else if (Setup == FocusInTree) {
+        Focused = Tree(Form);
+        Focused->setFocus();
+        QTest::keyClick(Focused, Qt::Key_Down);
+    }
+    // A rebuilt tree selects its first snippet again.
+    if (Setup != EmptyFocusedBox)
+        QVERIFY(SelectedTitle(Form) != QStringLiteral("greeting"));
+
+    const std::optional<int> EndCode = EndRequestedBy([&] {
+        switch (Trigger) {
+        case EscapeKey:
+            QTest::keyClick(Focused, Qt::Key_Escape);
+            break;
+        case CloseRequest:
+            Form.close();
+            break;
+        case HotKeyPress:
+            FHotKey->Press();
+            break;
+        }
+    });
+    QCOMPARE(EndCode.has_value(), Outcome == ProgramEnded);
+    if (Outcome == ProgramEnded) {
+        QCOMPARE(*EndCode, 0);
+        return;
+    }
+    QCOMPARE(Form.isVisible(), Outcome == BoxCleared);
+    if (Outcome == BoxCleared) {
+        QVERIFY(Word1(Form)->text().isEmpty());
+        QVERIFY(HoldsFocus(Word1(Form)));
+        QCOMPARE(TreeTitles(Form).size(), FixtureSnippets.size() + 1);
+        QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
+    }
+}
+
+void TestViewerMainForm::RefusedHotKeyIsReported()
+{
+    FRefuseHotKey = true;
+    WriteSetting(true, true, HotKeyText);
+    TMainForm Form(Platform());
+
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+    QCOMPARE(FShown[0].Text, QStringLiteral("ホットキーCtrl+Alt+Sの登録に失敗しました"));
+    // One attempt, and the window goes on without the key.
+    QCOMPARE(FHotKey->Requests().size(), 1);
+    QVERIFY(FHotKey->Registered().IsEmpty());
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
+}
+
+void TestViewerMainForm::HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding()
+{
+    const QString Entries = QStringLiteral("メモ\r\nMemo\r\n");
+    const std::optional<QByteArray> Legacy = EncodeText(Entries, LegacyEncodingName());
+    QVERIFY2(Legacy.has_value(), "the locale's character set has no Japanese");
+    WriteFileBytes(GetWordListFilePath(), "\xEF\xBB\xBF" + Entries.toUtf8());
+    WriteSetting(false);
+    {
+        TMainForm Form(Platform());
+        QCOMPARE(HistoryList(Form), QStringList({QStringLiteral("メモ"), "Memo"}));
+        QVERIFY(Word2(Form)->currentText().isEmpty());
+    }
+    QCOMPARE(ReadFileBytes(GetWordListFilePath()), *Legacy);
+}
+
+void TestViewerMainForm::RichTextPreview()
+{
+    MakeSnippet(QStringLiteral("rich.snippet"),
+                R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}{\b Bold} plain\par})");
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(QStringLiteral("rich"));
+
+    const QTextDocument* Document = Control<QTextEdit>(Form, "RichEditPreview")->document();
+    QCOMPARE(Document->toPlainText().trimmed(), QStringLiteral("Bold plain"));
+    QTextCursor Cursor(const_cast<QTextDocument*>(Document));
+    Cursor.setPosition(1); // the format of the character before the position
+    QCOMPARE(Cursor.charFormat().fontWeight(), int(QFont::Bold));
+    Cursor.setPosition(6);
+    QVERIFY(Cursor.charFormat().fontWeight() != int(QFont::Bold));
+}
+
+void TestViewerMainForm::UnreadableSnippetKeepsThePreviewAndIsNotUsed()
+{
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(PreviewText(Form), QStringLiteral("Hello\nWorld"));
+    // Gone after the scan, as a file that another program deletes.
+    const QString Path = FBase + QStringLiteral("/memo.snippet");
+    QVERIFY(QFile::remove(Path));
+
+    Word2(Form)->setEditText(QStringLiteral("memo"));
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("memo"));
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+    QVERIFY2(FShown[0].Text.startsWith(QStringLiteral("ファイル %1 は開けません。").arg(Path)),
+             qPrintable(FShown[0].Text));
+    QCOMPARE(PreviewText(Form), QStringLiteral("Hello\nWorld"));
+
+    QTest::keyClick(Word1(Form), Qt::Key_Return);
+    QCOMPARE(FShown.size(), 2);
+    QCOMPARE(FShown[1].Text, FShown[0].Text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+    QVERIFY(FDesktopOpen->Requests().isEmpty());
+    QVERIFY(HistoryList(Form).isEmpty());
+}
+
+void TestViewerMainForm::ContextMenuOnlyOnANodeUnderTheMouse_data()
+{
+    QTest::addColumn<int>("Reason");
+    QTest::addColumn<bool>("OnNode");
+    QTest::addColumn<bool>("Opens");
+
+    QTest::newRow("mouse on a node") << int(QContextMenuEvent::Mouse) << true << true;
+    QTest::newRow("mouse on an empty area") << int(QContextMenuEvent::Mouse) << false << false;
+    QTest::newRow("keyboard") << int(QContextMenuEvent::Keyboard) << true << false;
+}
+
+void TestViewerMainForm::ContextMenuOnlyOnANodeUnderTheMouse()
+{
+    QFETCH(int, Reason);
+    QFETCH(bool, OnNode);
+    QFETCH(bool, Opens);
+
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(QStringLiteral("memo"));
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("memo"));
+    QWidget* Viewport = Tree(Form)->viewport();
+    const QPoint Position = OnNode ? Tree(Form)->visualRect(NodeTitled(Form, "memo2")).center()
+                                   : QPoint(5, Viewport->height() - 3);
+    QCOMPARE(Tree(Form)->indexAt(Position).isValid(), OnNode);
+
+    QContextMenuEvent Event(QContextMenuEvent::Reason(Reason), Position,
+                            Viewport->mapToGlobal(Position));
+    QApplication::sendEvent(Viewport, &Event);
+
+    auto* Menu = Control<QMenu>(Form, "PopupMenuMain");
+    QCOMPARE(Menu->isVisible(), Opens);
+    Menu->hide();
+    QCOMPARE(SelectedTitle(Form), Opens ? QStringLiteral("memo2") : QStringLiteral("memo"));
+    QCOMPARE(PreviewText(Form),
+             Opens ? QStringLiteral("Second memo") : QStringLiteral("Memo body"));
 }
 
 int main(int Argc, char** Argv)
