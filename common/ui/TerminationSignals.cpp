@@ -10,6 +10,7 @@ namespace {
 
 // A signal handler may only write to a descriptor; the loop reads the other end.
 int SignalPipe[2] = {-1, -1};
+bool Requested = false;
 
 void NoteSignal(int)
 {
@@ -27,6 +28,7 @@ void ExitOnTerminationSignals()
     QObject::connect(Notifier, &QSocketNotifier::activated, qApp, [] {
         char Byte;
         [[maybe_unused]] const ssize_t Read = read(SignalPipe[1], &Byte, 1);
+        Requested = true;
         QCoreApplication::exit(0);
     });
     struct sigaction Action = {};
@@ -35,4 +37,9 @@ void ExitOnTerminationSignals()
     Action.sa_flags = SA_RESTART;
     for (int Signal : {SIGTERM, SIGHUP, SIGINT})
         sigaction(Signal, &Action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return Requested;
 }

@@ -6,3 +6,6 @@
 
 // Call once, after the application object exists.
 void ExitOnTerminationSignals();
+// Whether such a signal came. One that arrives while a modal box of the start-up runs its own
+// loop ends only that loop, so the program asks here before it enters its main loop.
+bool TerminationRequested();

@@ -2,78 +2,19 @@
 // directory, inside the private X session of scripts/desktop-session.sh, which also passes the
 // built executables in QUILLARY_EXE and FILLORA_EXE.
 
-#include <QDeadlineTimer>
+#include "DesktopSession.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// Generous: a loaded CI machine may take many seconds to map a first window.
-constexpr int Timeout = 60000;
-
-// The standard output of a short query, empty when it fails or hangs.
-QString Output(const QString& Program, const QStringList& Arguments)
-{
-    QProcess Query;
-    Query.start(Program, Arguments);
-    if (!Query.waitForFinished(Timeout)) {
-        Query.kill();
-        Query.waitForFinished();
-        return QString();
-    }
-    return QString::fromLocal8Bit(Query.readAllStandardOutput());
-}
-
-// Mapped top-level windows with exactly this title. Only windows that the window manager lists
-// count, so that a tray icon or a helper window with the same name does not.
-QSet<quint64> VisibleTopLevelWindows(const QString& Title)
-{
-    // "_NET_CLIENT_LIST: window id # 0x400003, 0xa00006"
-    QSet<quint64> Managed;
-    const QString ClientList =
-        Output(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST"});
-    const qsizetype Start = ClientList.indexOf(QLatin1Char('#'));
-    if (Start < 0)
-        return {};
-    for (const QString& Id : ClientList.mid(Start + 1).split(QLatin1Char(','))) {
-        bool Ok = false;
-        const quint64 Window = Id.trimmed().toULongLong(&Ok, 16);
-        if (Ok)
-            Managed.insert(Window);
-    }
-
-    // The titles here are plain words, so they need no escaping in the pattern.
-    QSet<quint64> Visible;
-    const QString Found =
-        Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", '^' + Title + '$'});
-    for (const QString& Id : Found.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const quint64 Window = Id.trimmed().toULongLong();
-        if (Managed.contains(Window))
-            Visible.insert(Window);
-    }
-    return Visible;
-}
-
-// Polls at a pace that leaves the machine to the program under test, unlike QTRY_* and qWaitFor,
-// which ask every few milliseconds; each question here starts two X clients.
-template <typename TCondition> bool WaitFor(TCondition Condition)
-{
-    const QDeadlineTimer Deadline(Timeout);
-    while (!Condition()) {
-        if (Deadline.hasExpired())
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
 
 // Processes whose executable is this file, whoever started them.
 QStringList ProcessesRunning(const QString& Executable)
@@ -150,31 +91,31 @@ void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
     // Started from elsewhere, so that files written to the working directory show.
     QTemporaryDir Elsewhere;
     QVERIFY(Elsewhere.isValid());
-    const QString Copy = ProgramDirectory.filePath(QFileInfo(Built).fileName());
-    QVERIFY(QFile::copy(Built, Copy));
-    QVERIFY(QFile::setPermissions(Copy, QFile::permissions(Built)));
-    QVERIFY(VisibleTopLevelWindows(Title).isEmpty());
+    const QString Copy = CopyExecutable(Built, ProgramDirectory.path());
+    QVERIFY(!Copy.isEmpty());
+    QVERIFY(VisibleTopLevelWindowsTitled(Title).isEmpty());
 
     QProcess Program;
     Program.setProgram(Copy);
     Program.setWorkingDirectory(Elsewhere.path());
     Program.setProcessChannelMode(QProcess::ForwardedChannels);
     Program.start();
-    QVERIFY2(Program.waitForStarted(Timeout), qPrintable(Program.errorString()));
+    QVERIFY2(Program.waitForStarted(DesktopTimeout), qPrintable(Program.errorString()));
     // A failed check must not leave the program running into the next row.
     const auto Stop = qScopeGuard([&Program] {
         Program.kill();
-        Program.waitForFinished(Timeout);
+        Program.waitForFinished(DesktopTimeout);
     });
 
     const auto WindowShownOrProgramEnded = [&] {
-        return Program.state() != QProcess::Running || !VisibleTopLevelWindows(Title).isEmpty();
+        return Program.state() != QProcess::Running ||
+               !VisibleTopLevelWindowsTitled(Title).isEmpty();
     };
     QVERIFY2(WaitFor(WindowShownOrProgramEnded), qPrintable("no window titled " + Title));
     QVERIFY2(Program.state() == QProcess::Running,
              qPrintable(QStringLiteral("ended before its window appeared, exit code %1")
                             .arg(Program.exitCode())));
-    QCOMPARE(VisibleTopLevelWindows(Title).size(), 1);
+    QCOMPARE(VisibleTopLevelWindowsTitled(Title).size(), 1);
 
     // The program writes its files while its window is created, so they are there by now.
     for (const QString& Name : Directories)
@@ -196,10 +137,10 @@ void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
 
     // A desktop session ends its programs with TERM when the user logs out.
     Program.terminate();
-    QVERIFY2(Program.waitForFinished(Timeout), "still running after TERM");
+    QVERIFY2(Program.waitForFinished(DesktopTimeout), "still running after TERM");
     const QStringList Left = ProcessesRunning(Copy);
     QVERIFY2(Left.isEmpty(), qPrintable("still running: " + Left.join(QLatin1Char(' '))));
-    QVERIFY(WaitFor([&] { return VisibleTopLevelWindows(Title).isEmpty(); }));
+    QVERIFY(WaitFor([&] { return VisibleTopLevelWindowsTitled(Title).isEmpty(); }));
 }
 
 QTEST_GUILESS_MAIN(TestProgramsStart)

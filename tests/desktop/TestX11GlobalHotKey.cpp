@@ -1,9 +1,9 @@
+#include "DesktopSession.h"
 #include "GlobalHotKey.h"
 #include "GlobalHotKeyFactory.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -23,11 +23,6 @@ constexpr quint16 NumLock = XCB_MOD_MASK_2;
 constexpr quint16 LockStates[] = {0, XCB_MOD_MASK_LOCK, NumLock, XCB_MOD_MASK_LOCK | NumLock};
 
 const THotKey CtrlAltS{0x53, THotKeyModifier::Ctrl | THotKeyModifier::Alt};
-
-bool Xdotool(const QStringList& Arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), Arguments) == 0;
-}
 
 // A second X client, standing for another program that holds keys.
 class TOtherClient

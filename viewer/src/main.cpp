@@ -11,11 +11,12 @@ int main(int Argc, char** Argv)
     // The viewer ends only when told to: closing a message box or the help window while the
     // main window waits hidden in the tray must not end it.
     Application.setQuitOnLastWindowClosed(false);
-    int ExitCode;
+    int ExitCode = 0;
     {
         TMainForm MainForm;
         MainForm.show();
-        ExitCode = Application.exec();
+        if (!TerminationRequested())
+            ExitCode = Application.exec();
     }
     // A copied snippet must stay pasteable after the viewer has gone.
     KeepClipboardAfterExit(ClipboardManagerRuns());

@@ -1,0 +1,369 @@
+// The viewer as a user meets it on an X desktop: the built program, copied fresh for each test
+// beside an INI of its own, inside the private X session of scripts/desktop-session.sh. Keys are
+// pressed with xdotool, and what the desktop shows is read back with the X tools.
+
+#include "DesktopSession.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// As the settings dialog writes it, and as xdotool presses it.
+const QString HotKey = QStringLiteral("Ctrl+Alt+S");
+const QStringList PressHotKey = {"key", "ctrl+alt+s"};
+
+// File name in the snippet directory, then its bytes.
+using TSnippetFiles = QMap<QString, QByteArray>;
+
+// The window that has the keyboard focus; 0 for none.
+quint64 ActiveWindow()
+{
+    return ToolOutput(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
+}
+
+// Windows that the tray host has taken in, at any depth. The host is two windows of class
+// "trayer" (its frame and its panel), and the embedded icons are children of the panel.
+QSet<quint64> TrayHostedWindows()
+{
+    // "     0x600006 "Quillary": ("Quillary" "Quillary")  22x22+0+0  +1257+1"
+    static const QRegularExpression TreeLine(QStringLiteral("^\\s*0x([0-9a-fA-F]+)\\s"),
+                                             QRegularExpression::MultilineOption);
+    QSet<quint64> Hosted;
+    for (const quint64 Host : SearchWindows({"--class", "trayer"})) {
+        const QString Tree =
+            ToolOutput(QStringLiteral("xwininfo"), {"-tree", "-id", QString::number(Host)});
+        for (auto Match = TreeLine.globalMatch(Tree); Match.hasNext();)
+            Hosted.insert(Match.next().captured(1).toULongLong(nullptr, 16));
+    }
+    return Hosted;
+}
+
+// A message box is a dialog to the window manager; the main window is a normal window.
+bool IsDialog(quint64 Window)
+{
+    return ToolOutput(QStringLiteral("xprop"),
+                      {"-id", QString::number(Window), "_NET_WM_WINDOW_TYPE"})
+        .contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"));
+}
+
+// What another program reads from the clipboard; empty when it cannot.
+QString ClipboardText()
+{
+    return ToolOutput(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+}
+
+// The exit code, or -1 when the tool did not finish normally.
+int RunTool(const QString& Program, const QStringList& Arguments,
+            const QProcessEnvironment& Environment)
+{
+    QProcess Tool;
+    Tool.setProcessEnvironment(Environment);
+    Tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    Tool.start(Program, Arguments);
+    if (!Tool.waitForFinished(DesktopTimeout)) {
+        Tool.kill();
+        Tool.waitForFinished();
+        return -1;
+    }
+    return Tool.exitStatus() == QProcess::NormalExit ? Tool.exitCode() : -1;
+}
+
+// A fresh copy of the viewer with its own INI and snippet directory, holding the test's hot
+// key. It is killed when it goes, so that a failed check leaves nothing running into the next
+// test, not even a process that keeps the clipboard.
+class TViewer
+{
+public:
+    TViewer(const TSnippetFiles& Snippets, bool Resident)
+        : FResident(Resident), FLibrary(FDirectory.filePath(QStringLiteral("library")))
+    {
+        if (!FDirectory.isValid() || !QDir().mkpath(FLibrary))
+            qFatal("cannot create %s", qPrintable(FLibrary));
+        for (auto File = Snippets.cbegin(); File != Snippets.cend(); ++File)
+            WriteFileBytes(SnippetPath(File.key()), File.value());
+    }
+
+    ~TViewer()
+    {
+        if (FPid == 0)
+            return;
+        FProcess.kill();
+        FProcess.waitForFinished(DesktopTimeout);
+        // Its windows go with its X connection, and its hot key with them; the next viewer
+        // grabs the key anew.
+        WaitFor([this] { return SearchWindows({"--pid", QString::number(FPid)}).isEmpty(); });
+    }
+
+    // Empty when the program runs; otherwise why it does not.
+    QString Start(const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment())
+    {
+        const QString Built = qEnvironmentVariable("QUILLARY_EXE");
+        const QString Copy = CopyExecutable(Built, FDirectory.path());
+        if (Copy.isEmpty())
+            return "cannot copy QUILLARY_EXE = " + Built;
+        // Named after the program, whose name has no extension to replace.
+        WriteFileBytes(Copy + QStringLiteral(".ini"),
+                       QStringLiteral("[Setting]\n"
+                                      "BaseDirectory=%1\n"
+                                      "FileMask=*.snippet\n"
+                                      "Hotkey=%2\n"
+                                      "TrayIcon=%3\n")
+                           .arg(FLibrary, HotKey, QString::number(int(FResident)))
+                           .toUtf8());
+        FProcess.setProgram(Copy);
+        FProcess.setProcessEnvironment(Environment);
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.start();
+        if (!FProcess.waitForStarted(DesktopTimeout))
+            return FProcess.errorString();
+        FPid = FProcess.processId();
+        return QString();
+    }
+
+    QString SnippetPath(const QString& Name) const { return FLibrary + QLatin1Char('/') + Name; }
+
+    // Its mapped top-level windows.
+    QSet<quint64> Windows() const { return VisibleTopLevelWindowsOf(FPid); }
+    // Its windows that the tray host has embedded.
+    QSet<quint64> TrayIcons() const
+    {
+        return SearchWindows({"--pid", QString::number(FPid)}).intersect(TrayHostedWindows());
+    }
+
+    // Its one window once it is shown and has the focus; 0 when none comes or it ends first.
+    quint64 WaitForActiveWindow() const
+    {
+        quint64 Active = 0;
+        WaitFor([&] {
+            Active = ActiveWindow();
+            return !Running() || Windows().contains(Active);
+        });
+        return Running() && Windows() == QSet<quint64>{Active} ? Active : 0;
+    }
+
+    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
+    bool EndedNormally() const
+    {
+        return !Running() && FProcess.exitStatus() == QProcess::NormalExit &&
+               FProcess.exitCode() == 0;
+    }
+    // As the desktop asks a program to end at log-out.
+    void Terminate() { FProcess.terminate(); }
+
+private:
+    bool FResident;
+    QTemporaryDir FDirectory;
+    QString FLibrary;
+    QProcess FProcess;
+    qint64 FPid = 0;
+};
+
+QStringList Lines(const QString& Path)
+{
+    return QString::fromUtf8(ReadFileBytes(Path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestViewerDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void HotKeyHidesAndShowsWindowWhenResident();
+    void HotKeyEndsProgramWhenNotResident();
+    void KeyHeldByFirstInstanceIsReportedBySecond();
+    void TrayIconIsEmbeddedAndCloseOnlyHides();
+    void CopiedSnippetOutlivesViewer();
+    void TemplateOpensWithAssociatedProgram();
+};
+
+void TestViewerDesktop::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run me through scripts/desktop-session.sh");
+    const QString Built = qEnvironmentVariable("QUILLARY_EXE");
+    QVERIFY2(QFileInfo(Built).isExecutable(), qPrintable("QUILLARY_EXE = " + Built));
+    // The desktop's "open" without a desktop environment needs the last three and mimetype,
+    // which reads the user's own file types.
+    for (const char* Tool : {"xdotool", "xprop", "xwininfo", "xclip", "xdg-open", "xdg-mime",
+                             "update-mime-database", "mimetype"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty(), Tool);
+}
+
+void TestViewerDesktop::HotKeyHidesAndShowsWindowWhenResident()
+{
+    TViewer Viewer({}, true);
+    QCOMPARE(Viewer.Start(), QString());
+    const quint64 Window = Viewer.WaitForActiveWindow();
+    QVERIFY2(Window != 0, "no window");
+
+    QVERIFY(Xdotool(PressHotKey));
+    QVERIFY2(WaitFor([&] { return Viewer.Windows().isEmpty(); }), "not hidden");
+    QVERIFY(Viewer.Running());
+
+    QVERIFY(Xdotool(PressHotKey));
+    QVERIFY2(WaitFor([&] {
+                 return ActiveWindow() == Window && Viewer.Windows() == QSet<quint64>{Window};
+             }),
+             "not brought forward");
+}
+
+void TestViewerDesktop::HotKeyEndsProgramWhenNotResident()
+{
+    TViewer Viewer({}, false);
+    QCOMPARE(Viewer.Start(), QString());
+    QVERIFY2(Viewer.WaitForActiveWindow() != 0, "no window");
+
+    QVERIFY(Xdotool(PressHotKey));
+    QVERIFY2(WaitFor([&] { return !Viewer.Running(); }), "still running");
+    QVERIFY(Viewer.EndedNormally());
+    QVERIFY(WaitFor([&] { return Viewer.Windows().isEmpty(); }));
+}
+
+// The second instance cannot know the message's text from outside; that its box comes up
+// before anything else, and that the key still belongs to the first, is what X shows.
+void TestViewerDesktop::KeyHeldByFirstInstanceIsReportedBySecond()
+{
+    TViewer First({}, true);
+    QCOMPARE(First.Start(), QString());
+    const quint64 Window = First.WaitForActiveWindow();
+    QVERIFY2(Window != 0, "no window");
+
+    TViewer Second({}, true);
+    QCOMPARE(Second.Start(), QString());
+    QVERIFY2(WaitFor([&] { return !Second.Running() || !Second.Windows().isEmpty(); }),
+             "the second instance shows nothing");
+    const QSet<quint64> Shown = Second.Windows();
+    QCOMPARE(Shown.size(), 1);
+    QVERIFY2(IsDialog(*Shown.begin()), "the second instance shows no message box");
+
+    QVERIFY(Xdotool(PressHotKey));
+    QVERIFY2(WaitFor([&] { return First.Windows().isEmpty(); }), "the first did not hide");
+    QVERIFY(Xdotool(PressHotKey));
+    QVERIFY2(WaitFor([&] { return First.Windows() == QSet<quint64>{Window}; }),
+             "the first did not come back");
+    QCOMPARE(Second.Windows(), Shown);
+
+    // Asked to end while its start-up box waits, it ends instead of going on to its window.
+    Second.Terminate();
+    QVERIFY2(WaitFor([&] { return !Second.Running(); }), "the second ignored the request");
+    QVERIFY(Second.EndedNormally());
+}
+
+void TestViewerDesktop::TrayIconIsEmbeddedAndCloseOnlyHides()
+{
+    TViewer Viewer({}, true);
+    QCOMPARE(Viewer.Start(), QString());
+    QVERIFY2(Viewer.WaitForActiveWindow() != 0, "no window");
+    QVERIFY2(WaitFor([&] { return !Viewer.TrayIcons().isEmpty(); }), "no icon in the tray");
+
+    // The window manager's close, as its close button asks it.
+    QVERIFY(Xdotool({"key", "alt+F4"}));
+    QVERIFY2(WaitFor([&] { return Viewer.Windows().isEmpty(); }), "not hidden");
+    QVERIFY(Viewer.Running());
+    QVERIFY(!Viewer.TrayIcons().isEmpty());
+}
+
+// With no clipboard manager in the session, the viewer keeps running without windows until
+// another program copies.
+void TestViewerDesktop::CopiedSnippetOutlivesViewer()
+{
+    const QString Expected = QStringLiteral("hello\r\n");
+    TViewer Viewer({{"a.snippet", "hello\n"}, {"b.snippet", "world\n"}}, false);
+    QCOMPARE(Viewer.Start(), QString());
+    QVERIFY2(Viewer.WaitForActiveWindow() != 0, "no window");
+    QVERIFY(ClipboardText() != Expected);
+
+    // The first snippet is selected when the window shows.
+    QVERIFY(Xdotool({"key", "Return"}));
+    QVERIFY2(WaitFor([&] { return ClipboardText() == Expected; }), qPrintable(ClipboardText()));
+
+    Viewer.Terminate();
+    QVERIFY2(WaitFor([&] { return Viewer.Windows().isEmpty(); }), "window still shown");
+    QVERIFY(Viewer.Running());
+    QCOMPARE(ClipboardText(), Expected);
+
+    // -quiet keeps xclip in the foreground, serving the clipboard until the test ends.
+    QProcess Other;
+    Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
+    const auto StopOther = qScopeGuard([&Other] {
+        Other.kill();
+        Other.waitForFinished(DesktopTimeout);
+    });
+    Other.write("other");
+    Other.closeWriteChannel();
+    QVERIFY2(WaitFor([&] { return !Viewer.Running(); }), "still running after xclip copied");
+    QVERIFY(Viewer.EndedNormally());
+    QCOMPARE(ClipboardText(), QStringLiteral("other"));
+}
+
+// The user's own association, in data and config directories of this test: a file type for
+// "*.snippet" whose default program is a script that writes down its arguments.
+void TestViewerDesktop::TemplateOpensWithAssociatedProgram()
+{
+    QTemporaryDir Xdg;
+    QVERIFY(Xdg.isValid());
+    const QString DataHome = Xdg.filePath(QStringLiteral("data"));
+    const QString Opened = Xdg.filePath(QStringLiteral("opened"));
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("XDG_DATA_HOME"), DataHome);
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Xdg.filePath(QStringLiteral("config")));
+    // xdg-open follows no desktop, and falls back on no browser when the association fails.
+    Environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    Environment.insert(QStringLiteral("BROWSER"), QStringLiteral("no-such-browser"));
+
+    QVERIFY(QDir().mkpath(DataHome + "/mime/packages"));
+    QVERIFY(QDir().mkpath(DataHome + "/applications"));
+    WriteFileBytes(DataHome + "/mime/packages/test-snippet.xml",
+                   R"(<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-test-snippet">
+    <comment>Test snippet</comment><glob pattern="*.snippet"/>
+  </mime-type>
+</mime-info>
+)");
+    QCOMPARE(RunTool(QStringLiteral("update-mime-database"), {DataHome + "/mime"}, Environment), 0);
+    const QString Opener = WriteFileBytes(Xdg.filePath(QStringLiteral("opener.sh")),
+                                          QStringLiteral("#!/bin/sh\n"
+                                                         "printf '%s\\n' \"$@\" > '%1.new'\n"
+                                                         "mv '%1.new' '%1'\n")
+                                              .arg(Opened)
+                                              .toUtf8());
+    QVERIFY(QFile::setPermissions(Opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // Unquoted: xdg-open without a desktop mishandles a quoted program path.
+    WriteFileBytes(DataHome + "/applications/test-snippet-opener.desktop",
+                   QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Test snippet opener\n"
+                                  "Exec=%1 %f\n"
+                                  "MimeType=application/x-test-snippet;\n")
+                       .arg(Opener)
+                       .toUtf8());
+    QCOMPARE(RunTool(QStringLiteral("xdg-mime"),
+                     {"default", "test-snippet-opener.desktop", "application/x-test-snippet"},
+                     Environment),
+             0);
+
+    TViewer Viewer({{"letter.snippet", "Dear ${name},\n"}}, false);
+    QCOMPARE(Viewer.Start(Environment), QString());
+    QVERIFY2(Viewer.WaitForActiveWindow() != 0, "no window");
+
+    QVERIFY(Xdotool({"key", "Return"}));
+    // A failed open shows an error box over the window.
+    QVERIFY2(WaitFor([&] { return QFileInfo::exists(Opened) || Viewer.Windows().size() > 1; }),
+             "not opened");
+    QVERIFY2(QFileInfo::exists(Opened), "the viewer reports that the open failed");
+    QCOMPARE(Lines(Opened), QStringList{Viewer.SnippetPath(QStringLiteral("letter.snippet"))});
+}
+
+QTEST_GUILESS_MAIN(TestViewerDesktop)
+#include "TestViewerDesktop.moc"

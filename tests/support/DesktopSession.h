@@ -1,0 +1,113 @@
+#pragma once
+
+// What the desktop tests share. They run real programs inside the private X session of
+// scripts/desktop-session.sh and look at them from outside with the X tools, as the desktop
+// does. A query that fails or hangs answers "nothing there", so a check waits for the answer it
+// needs against a deadline instead of trusting one look.
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+// Generous: a loaded CI machine may take many seconds to map a first window.
+constexpr int DesktopTimeout = 60000;
+
+// The standard output of a short query, empty when it fails or hangs.
+inline QString ToolOutput(const QString& Program, const QStringList& Arguments)
+{
+    QProcess Query;
+    Query.start(Program, Arguments);
+    if (!Query.waitForFinished(DesktopTimeout)) {
+        Query.kill();
+        Query.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(Query.readAllStandardOutput());
+}
+
+// Presses keys (or moves the pointer) as the user does.
+inline bool Xdotool(const QStringList& Arguments)
+{
+    QProcess Tool;
+    Tool.start(QStringLiteral("xdotool"), Arguments);
+    if (!Tool.waitForFinished(DesktopTimeout)) {
+        Tool.kill();
+        Tool.waitForFinished();
+        return false;
+    }
+    return Tool.exitStatus() == QProcess::NormalExit && Tool.exitCode() == 0;
+}
+
+// Windows that `xdotool search Arguments` finds.
+inline QSet<quint64> SearchWindows(const QStringList& Arguments)
+{
+    QSet<quint64> Found;
+    const QString Listing =
+        ToolOutput(QStringLiteral("xdotool"), QStringList{"search"} + Arguments);
+    for (const QString& Id : Listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        Found.insert(Id.trimmed().toULongLong());
+    return Found;
+}
+
+// Top-level windows that the window manager lists: a tray icon or a helper window is not one.
+inline QSet<quint64> ManagedWindows()
+{
+    // "_NET_CLIENT_LIST: window id # 0x400003, 0xa00006"
+    QSet<quint64> Managed;
+    const QString ClientList =
+        ToolOutput(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST"});
+    const qsizetype Start = ClientList.indexOf(QLatin1Char('#'));
+    if (Start < 0)
+        return {};
+    for (const QString& Id : ClientList.mid(Start + 1).split(QLatin1Char(','))) {
+        bool Ok = false;
+        const quint64 Window = Id.trimmed().toULongLong(&Ok, 16);
+        if (Ok)
+            Managed.insert(Window);
+    }
+    return Managed;
+}
+
+// Mapped managed windows among those that `xdotool search --onlyvisible Arguments` finds.
+inline QSet<quint64> VisibleTopLevelWindows(const QStringList& Arguments)
+{
+    return SearchWindows(QStringList{"--onlyvisible"} + Arguments).intersect(ManagedWindows());
+}
+
+// The titles here are plain words, so they need no escaping in the pattern.
+inline QSet<quint64> VisibleTopLevelWindowsTitled(const QString& Title)
+{
+    return VisibleTopLevelWindows({"--name", '^' + Title + '$'});
+}
+
+// By _NET_WM_PID, which Qt sets on every window of the process.
+inline QSet<quint64> VisibleTopLevelWindowsOf(qint64 Pid)
+{
+    return VisibleTopLevelWindows({"--pid", QString::number(Pid)});
+}
+
+// Polls at a pace that leaves the machine to the program under test, unlike QTRY_* and qWaitFor,
+// which ask every few milliseconds; a question here starts X clients.
+template <typename TCondition> bool WaitFor(TCondition Condition)
+{
+    const QDeadlineTimer Deadline(DesktopTimeout);
+    while (!Condition()) {
+        if (Deadline.hasExpired())
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+// Copies the built executable into Directory, as a newcomer installs it; the copy's path, or
+// empty when it cannot be made.
+inline QString CopyExecutable(const QString& Built, const QString& Directory)
+{
+    const QString Copy = Directory + QLatin1Char('/') + QFileInfo(Built).fileName();
+    if (!QFile::copy(Built, Copy) || !QFile::setPermissions(Copy, QFile::permissions(Built)))
+        return QString();
+    return Copy;
+}
