@@ -1,5 +1,6 @@
 # Each executable carries its own version block, generated from the project's version.
-set(VERSION_LEGAL_COPYRIGHT "Copyright (C) 2026 The Quillary developers")
+set(VERSION_COMPANY_NAME "The Quillary developers")
+set(VERSION_LEGAL_COPYRIGHT "Copyright (C) 2026 ${VERSION_COMPANY_NAME}")
 set(VERSION_EMAIL "quillary-dev@example.org")
 set(VERSION_URL "https://quillary.example.org/")
 

@@ -15,6 +15,15 @@ inline const QString WordListFileName = QStringLiteral("WordList.txt");
 
 // Version block
 inline const QString ProductNameKey = QStringLiteral("ProductName");
+inline const QString FileDescriptionKey = QStringLiteral("FileDescription");
+inline const QString FileVersionKey = QStringLiteral("FileVersion");
+inline const QString LegalCopyrightKey = QStringLiteral("LegalCopyright");
+inline const QString EMailKey = QStringLiteral("EMail");
+inline const QString URLKey = QStringLiteral("URL");
+
+// Version dialog
+inline const QString VersionPrefix = QStringLiteral("version ");
+inline const QString VersionInfoCopied = QStringLiteral("情報をクリップボードにコピーしました。");
 
 // Window placement keys
 inline const QString FormVersionKey = QStringLiteral("FormVersion");
@@ -26,6 +35,10 @@ inline const QString NormPosKey = QStringLiteral("NormPos");
 inline const QString ScreenSizeKeyFormat = QStringLiteral("%1(%2x%3)");
 inline const QString PlacementNumbersFormat = QStringLiteral("%1,%2,%3,%4");
 
+// Directory box and hot-key box
+inline const QString SelectFolderCaption = QStringLiteral("フォルダーの選択");
+inline const QString NoHotKey = QStringLiteral("なし");
+
 // Errors
 inline const QString AssertionFailed = QStringLiteral("アサートの失敗");
 inline const QString AssertionFormat = QStringLiteral("%1 (%2, %3 行)");
@@ -35,7 +48,9 @@ inline const QString CannotWriteIniFile = QStringLiteral("%1 に書き込めま�
 inline const QString RegexCompileError =
     QStringLiteral("正規表現 \"%1\" の位置 %2 にエラーがあります: %3");
 inline const QString RegexMatchError = QStringLiteral("正規表現 \"%1\" で検索できません: %2");
-inline const QString CannotCopyToClipboard = QStringLiteral("クリップボードにコピーできません。");
+inline const QString CannotOpenClipboard = QStringLiteral("クリップボード %1 を開けません");
+inline const QString ClipboardRefusedText =
+    QStringLiteral("(コピーしたテキストがクリップボードに入りませんでした)");
 
 // The desktop's "open": the file, then one of the reasons below
 inline const QString DesktopOpenProgram = QStringLiteral("xdg-open");

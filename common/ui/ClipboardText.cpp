@@ -12,7 +12,8 @@ void CopyTextToClipboard(const QString& Text)
     Clipboard->setText(Text, QClipboard::Clipboard);
     // Qt reports no failure; a clipboard that refused still holds another program's text.
     if (Clipboard->text(QClipboard::Clipboard) != Text)
-        throw EProgramError(CommonTexts::CannotCopyToClipboard);
+        throw EProgramError(
+            CommonTexts::CannotOpenClipboard.arg(CommonTexts::ClipboardRefusedText));
 }
 
 void KeepClipboardAfterExit(bool ClipboardManagerRuns)
