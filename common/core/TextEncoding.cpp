@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <cstring>
 #include <langinfo.h>
 #include <limits>
 #include <memory>
@@ -99,4 +100,9 @@ std::optional<QByteArray> EncodeText(QStringView Text, const QString& EncodingNa
     PROGRAM_ASSERT(U_SUCCESS(Status));
     Bytes.truncate(Length);
     return Bytes;
+}
+
+QString SystemErrorText(int Error)
+{
+    return DecodeText(std::strerror(Error), LegacyEncodingName());
 }

@@ -16,6 +16,8 @@ QString LegacyEncodingName();
 
 // Never fails: byte sequences that are invalid in the encoding become U+FFFD.
 QString DecodeText(QByteArrayView Bytes, const QString& EncodingName);
+// The system's description of an errno value, which it gives in the locale's character set.
+QString SystemErrorText(int Error);
 
 // No value when a character of Text cannot be held in the encoding; nothing is substituted.
 std::optional<QByteArray> EncodeText(QStringView Text, const QString& EncodingName);

@@ -37,12 +37,6 @@ const TUnicodeForm& UnicodeForm(TTextEncoding Encoding)
     RaiseAssertionFailure(__FILE__, __LINE__);
 }
 
-// The system describes errors in the locale's character set.
-QString SystemErrorText(int Error)
-{
-    return DecodeText(std::strerror(Error), LegacyEncodingName());
-}
-
 [[noreturn]] void RaiseCannotOpen(const QString& FileName, int Error)
 {
     throw EProgramError(CommonTexts::CannotOpenFile.arg(QFileInfo(FileName).absoluteFilePath(),

@@ -25,7 +25,7 @@ template <> char* toString(const TTextEncoding& Encoding)
 
 namespace {
 
-QString SystemErrorText(int Error)
+QString StrError(int Error)
 {
     return QString::fromLocal8Bit(std::strerror(Error));
 }
@@ -176,7 +176,7 @@ void TestTextFile::ReadFailure()
     } catch (const EProgramError& Error_) {
         QDir::setCurrent(OldCurrent);
         QCOMPARE(Error_.Message(),
-                 CommonTexts::CannotOpenFile.arg(FDir->filePath(Name), SystemErrorText(Error)));
+                 CommonTexts::CannotOpenFile.arg(FDir->filePath(Name), StrError(Error)));
     }
 }
 
@@ -273,7 +273,7 @@ void TestTextFile::WriteFailure()
         QFAIL("no error raised");
     } catch (const EFileCreateError& Error_) {
         QCOMPARE(Error_.AbsolutePath(), Path);
-        QCOMPARE(Error_.Reason(), SystemErrorText(Error));
+        QCOMPARE(Error_.Reason(), StrError(Error));
         QCOMPARE(Error_.Message(), CommonTexts::CannotCreateFile.arg(Path, Error_.Reason()));
     }
     QCOMPARE(ReadFileBytes(FDir->filePath("file")), "old");
@@ -294,7 +294,7 @@ void TestTextFile::InterruptedWriteKeepsOldFile()
             Reason = Error.Reason();
         }
     }
-    QCOMPARE(Reason, SystemErrorText(EFBIG));
+    QCOMPARE(Reason, StrError(EFBIG));
     QCOMPARE(ReadFileBytes(Path), Old);
     QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.snippet"});
 }
