@@ -54,6 +54,39 @@ constexpr std::array<TPlatformKeyName, 23> PlatformKeyNames = {{
     {0xDE, QLatin1StringView("'")},
 }};
 
+struct TQtKeyCode
+{
+    int QtKey;
+    quint8 KeyCode;
+};
+
+// Keys that a key press names by something other than their character. The keypad's navigation
+// keys (Num Lock off) and its Enter come as their main-block twins, and take the same codes.
+constexpr std::array<TQtKeyCode, 24> QtKeyCodes = {{
+    {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},      {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Clear, 0x0C},     {Qt::Key_Return, 0x0D},   {Qt::Key_Enter, 0x0D},
+    {Qt::Key_Pause, 0x13},     {Qt::Key_CapsLock, 0x14}, {Qt::Key_Escape, 0x1B},
+    {Qt::Key_Space, 0x20},     {Qt::Key_PageUp, 0x21},   {Qt::Key_PageDown, 0x22},
+    {Qt::Key_End, 0x23},       {Qt::Key_Home, 0x24},     {Qt::Key_Left, 0x25},
+    {Qt::Key_Up, 0x26},        {Qt::Key_Right, 0x27},    {Qt::Key_Down, 0x28},
+    {Qt::Key_Print, 0x2C},     {Qt::Key_Insert, 0x2D},   {Qt::Key_Delete, 0x2E},
+    {Qt::Key_Menu, 0x5D},      {Qt::Key_NumLock, 0x90},  {Qt::Key_ScrollLock, 0x91},
+}};
+
+// The keypad's keys besides its digits, which share their characters with main-row keys.
+constexpr std::array<TQtKeyCode, 5> KeypadCodes = {{
+    {Qt::Key_Asterisk, 0x6A},
+    {Qt::Key_Plus, 0x6B},
+    {Qt::Key_Minus, 0x6D},
+    {Qt::Key_Period, 0x6E},
+    {Qt::Key_Slash, 0x6F},
+}};
+
+// What Shift types on the main row of a US layout, and the unshifted character of the same key.
+constexpr QLatin1StringView ShiftedCharacters("~!@#$%^&*()_+{}|:\"<>?");
+constexpr QLatin1StringView UnshiftedCharacters("`1234567890-=[]\\;',./");
+static_assert(ShiftedCharacters.size() == UnshiftedCharacters.size());
+
 using TKeyNames = std::array<QString, 256>;
 
 TKeyNames MakeKeyNames()
@@ -91,6 +124,26 @@ const TKeyNames& KeyNames()
     return Names;
 }
 
+// The lowest code whose name matches, without regard to case; 0 when none does.
+quint8 KeyCodeOfName(QStringView Name)
+{
+    const TKeyNames& Names = KeyNames();
+    for (int KeyCode = FirstNamedCode; KeyCode < int(Names.size()); ++KeyCode) {
+        if (!Names[KeyCode].isEmpty() && Name.compare(Names[KeyCode], Qt::CaseInsensitive) == 0)
+            return quint8(KeyCode);
+    }
+    return 0;
+}
+
+quint8 CodeOf(const auto& Table, int QtKey)
+{
+    for (const TQtKeyCode& Entry : Table) {
+        if (Entry.QtKey == QtKey)
+            return Entry.KeyCode;
+    }
+    return 0;
+}
+
 } // namespace
 
 QString KeyCodeName(quint8 KeyCode)
@@ -103,12 +156,17 @@ QString HotKeyToText(const THotKey& HotKey)
     const QString Name = KeyCodeName(HotKey.KeyCode);
     if (HotKey.IsEmpty() || Name.isEmpty())
         return QString();
+    return HotKeyModifiersText(HotKey.Modifiers) + Name;
+}
+
+QString HotKeyModifiersText(THotKeyModifiers Modifiers)
+{
     QString Text;
     for (const TModifierWord& Word : WrittenWords) {
-        if (HotKey.Modifiers.testFlag(Word.Modifier))
+        if (Modifiers.testFlag(Word.Modifier))
             Text += Word.Word;
     }
-    return Text + Name;
+    return Text;
 }
 
 THotKey TextToHotKey(const QString& Text)
@@ -126,12 +184,35 @@ THotKey TextToHotKey(const QString& Text)
             }
         }
     } while (Taken);
-    if (Rest.isEmpty())
-        return THotKey();
-    const TKeyNames& Names = KeyNames();
-    for (int KeyCode = FirstNamedCode; KeyCode < int(Names.size()); ++KeyCode) {
-        if (!Names[KeyCode].isEmpty() && Rest.compare(Names[KeyCode], Qt::CaseInsensitive) == 0)
-            return THotKey{quint8(KeyCode), Modifiers};
-    }
-    return THotKey();
+    const quint8 KeyCode = Rest.isEmpty() ? 0 : KeyCodeOfName(Rest);
+    return KeyCode == 0 ? THotKey() : THotKey{KeyCode, Modifiers};
+}
+
+quint8 KeyCodeFromQtKey(int QtKey, bool Keypad)
+{
+    if (QtKey >= Qt::Key_F1 && QtKey <= Qt::Key_F24)
+        return quint8(0x70 + QtKey - Qt::Key_F1);
+    if (Keypad && QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9)
+        return quint8(0x60 + QtKey - Qt::Key_0);
+    if (const quint8 KeyCode = Keypad ? CodeOf(KeypadCodes, QtKey) : 0; KeyCode != 0)
+        return KeyCode;
+    if (const quint8 KeyCode = CodeOf(QtKeyCodes, QtKey); KeyCode != 0)
+        return KeyCode;
+    // Letters, digits and punctuation: the key whose name is the character.
+    if (QtKey <= Qt::Key_Space || QtKey > Qt::Key_AsciiTilde)
+        return 0;
+    QChar Character = QChar(char16_t(QtKey));
+    const qsizetype Shifted = ShiftedCharacters.indexOf(Character);
+    if (Shifted >= 0)
+        Character = UnshiftedCharacters[Shifted];
+    return KeyCodeOfName(QStringView(&Character, 1));
+}
+
+THotKeyModifiers HotKeyModifiersFromQt(Qt::KeyboardModifiers Modifiers)
+{
+    THotKeyModifiers HotKeyModifiers;
+    HotKeyModifiers.setFlag(THotKeyModifier::Shift, Modifiers.testFlag(Qt::ShiftModifier));
+    HotKeyModifiers.setFlag(THotKeyModifier::Ctrl, Modifiers.testFlag(Qt::ControlModifier));
+    HotKeyModifiers.setFlag(THotKeyModifier::Alt, Modifiers.testFlag(Qt::AltModifier));
+    return HotKeyModifiers;
 }

@@ -6,6 +6,7 @@
 
 #include <QFlags>
 #include <QString>
+#include <qnamespace.h>
 
 enum class THotKeyModifier : quint8
 {
@@ -32,6 +33,17 @@ QString KeyCodeName(quint8 KeyCode);
 // Empty text for no key or a key without a name, whatever the modifiers.
 QString HotKeyToText(const THotKey& HotKey);
 
+// The modifier words alone ("Shift+Ctrl+"), as a hot-key box shows them while they are held.
+QString HotKeyModifiersText(THotKeyModifiers Modifiers);
+
 // Modifier prefixes in any order and case, then a key name in any case; an empty
 // THotKey when nothing is left or the name is unknown.
 THotKey TextToHotKey(const QString& Text);
+
+// The code of a key as the toolkit names it; 0 for a key without one, modifier keys among them.
+// A character typed with Shift on the main row stands for its key on a US layout, the layout by
+// which the X11 backend grabs; Keypad tells a keypad key from its main-row twin.
+quint8 KeyCodeFromQtKey(int QtKey, bool Keypad);
+
+// Shift, Ctrl and Alt of the toolkit's modifiers; the others are dropped.
+THotKeyModifiers HotKeyModifiersFromQt(Qt::KeyboardModifiers Modifiers);

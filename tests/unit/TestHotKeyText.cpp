@@ -25,6 +25,10 @@ private slots:
     void TextToHotKey();
     void EveryNamedKeyReadsBack_data();
     void EveryNamedKeyReadsBack();
+    void KeyCodeFromQtKey_data();
+    void KeyCodeFromQtKey();
+    void HotKeyModifiersFromQt_data();
+    void HotKeyModifiersFromQt();
 };
 
 void TestHotKeyText::KeyCodeName_data()
@@ -168,6 +172,83 @@ void TestHotKeyText::EveryNamedKeyReadsBack()
         QCOMPARE(::TextToHotKey(Text), Expected);
         QCOMPARE(::TextToHotKey(Text.toLower()), Expected);
     }
+}
+
+void TestHotKeyText::KeyCodeFromQtKey_data()
+{
+    QTest::addColumn<int>("QtKey");
+    QTest::addColumn<bool>("Keypad");
+    QTest::addColumn<int>("KeyCode");
+
+    QTest::newRow("letter") << int(Qt::Key_A) << false << 0x41;
+    QTest::newRow("last letter") << int(Qt::Key_Z) << false << 0x5A;
+    QTest::newRow("digit") << int(Qt::Key_0) << false << 0x30;
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << true << 0x65;
+    QTest::newRow("keypad 9") << int(Qt::Key_9) << true << 0x69;
+    QTest::newRow("keypad plus") << int(Qt::Key_Plus) << true << 0x6B;
+    QTest::newRow("keypad minus") << int(Qt::Key_Minus) << true << 0x6D;
+    QTest::newRow("keypad decimal") << int(Qt::Key_Period) << true << 0x6E;
+    QTest::newRow("keypad home, num lock off") << int(Qt::Key_Home) << true << 0x24;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << true << 0x0D;
+    QTest::newRow("F1") << int(Qt::Key_F1) << false << 0x70;
+    QTest::newRow("F24") << int(Qt::Key_F24) << false << 0x87;
+    QTest::newRow("F25") << int(Qt::Key_F25) << false << 0;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << false << 0x08;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << false << 0x09;
+    QTest::newRow("return") << int(Qt::Key_Return) << false << 0x0D;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << false << 0x1B;
+    QTest::newRow("space") << int(Qt::Key_Space) << false << 0x20;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << false << 0x22;
+    QTest::newRow("down") << int(Qt::Key_Down) << false << 0x28;
+    QTest::newRow("insert") << int(Qt::Key_Insert) << false << 0x2D;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << false << 0x2E;
+    QTest::newRow("pause") << int(Qt::Key_Pause) << false << 0x13;
+    QTest::newRow("scroll lock") << int(Qt::Key_ScrollLock) << false << 0x91;
+    QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << false << 0xBA;
+    QTest::newRow("main-row minus") << int(Qt::Key_Minus) << false << 0xBD;
+    QTest::newRow("main-row slash") << int(Qt::Key_Slash) << false << 0xBF;
+    QTest::newRow("quote") << int(Qt::Key_Apostrophe) << false << 0xDE;
+    QTest::newRow("backslash") << int(Qt::Key_Backslash) << false << 0xDC;
+    QTest::newRow("shift+1") << int(Qt::Key_Exclam) << false << 0x31;
+    QTest::newRow("shift+0") << int(Qt::Key_ParenRight) << false << 0x30;
+    QTest::newRow("shift+equals") << int(Qt::Key_Plus) << false << 0xBB;
+    QTest::newRow("shift+quote") << int(Qt::Key_QuoteDbl) << false << 0xDE;
+    QTest::newRow("shift+backslash") << int(Qt::Key_Bar) << false << 0xDC;
+    QTest::newRow("shift+grave") << int(Qt::Key_AsciiTilde) << false << 0xC0;
+    QTest::newRow("shift key") << int(Qt::Key_Shift) << false << 0;
+    QTest::newRow("control key") << int(Qt::Key_Control) << false << 0;
+    QTest::newRow("meta key") << int(Qt::Key_Meta) << false << 0;
+    QTest::newRow("unknown key") << int(Qt::Key_unknown) << false << 0;
+    QTest::newRow("non-ASCII character") << int(Qt::Key_yen) << false << 0;
+    QTest::newRow("multimedia key") << int(Qt::Key_VolumeUp) << false << 0;
+}
+
+void TestHotKeyText::KeyCodeFromQtKey()
+{
+    QFETCH(int, QtKey);
+    QFETCH(bool, Keypad);
+    QFETCH(int, KeyCode);
+    QCOMPARE(int(::KeyCodeFromQtKey(QtKey, Keypad)), KeyCode);
+}
+
+void TestHotKeyText::HotKeyModifiersFromQt_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("QtModifiers");
+    QTest::addColumn<THotKeyModifiers>("Modifiers");
+
+    QTest::newRow("none") << Qt::KeyboardModifiers() << NoModifiers;
+    QTest::newRow("all three") << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)
+                               << (Shift | Ctrl | Alt);
+    QTest::newRow("others dropped")
+        << (Qt::MetaModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier | Qt::ControlModifier)
+        << Ctrl;
+}
+
+void TestHotKeyText::HotKeyModifiersFromQt()
+{
+    QFETCH(Qt::KeyboardModifiers, QtModifiers);
+    QFETCH(THotKeyModifiers, Modifiers);
+    QCOMPARE(::HotKeyModifiersFromQt(QtModifiers), Modifiers);
 }
 
 QTEST_GUILESS_MAIN(TestHotKeyText)

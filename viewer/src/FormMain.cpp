@@ -6,7 +6,9 @@
 #include "ClipboardText.h"
 #include "DesktopOpen.h"
 #include "Errors.h"
+#include "FormFillora.h"
 #include "FormPlacement.h"
+#include "FormVersionInfo.h"
 #include "GlobalHotKey.h"
 #include "GlobalHotKeyFactory.h"
 #include "GuardedApplication.h"
@@ -16,6 +18,7 @@
 #include "ProgramTitle.h"
 #include "RichTextFile.h"
 #include "SettingStartup.h"
+#include "SnippetManagement.h"
 #include "SnippetUse.h"
 #include "ViewerTexts.h"
 
@@ -74,6 +77,15 @@ TMainForm::TMainForm(const TMainFormPlatform& Platform, QWidget* Parent)
     connect(ActionToggleLayout, &QAction::triggered, this, &TMainForm::ActionToggleLayoutExecute);
     connect(ActionToggleMinimize, &QAction::triggered, this, &TMainForm::ToggleMinimize);
     connect(ActionExitApp, &QAction::triggered, this, &TMainForm::ActionExitAppExecute);
+    // Guarded here, so that a refused deletion or an unreadable snippet ends only the handler.
+    connect(ActionCreateSnippet, &QAction::triggered, this,
+            [this] { RunGuarded([this] { ActionCreateSnippetExecute(); }); });
+    connect(ActionEditSnippet, &QAction::triggered, this,
+            [this] { RunGuarded([this] { ActionEditSnippetExecute(); }); });
+    connect(ActionDeleteSnippet, &QAction::triggered, this,
+            [this] { RunGuarded([this] { ActionDeleteSnippetExecute(); }); });
+    connect(ActionSetting, &QAction::triggered, this, &TMainForm::ShowSetting);
+    connect(ActionShowVersion, &QAction::triggered, this, &TMainForm::ActionShowVersionExecute);
 
     RunGuarded([this] { FormCreate(); });
 }
@@ -518,4 +530,69 @@ void TMainForm::TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason)
 void TMainForm::HotKeyRegistrationFailed(const THotKey& HotKey)
 {
     ShowErrorBox(ViewerTexts::HotKeyRegistrationFailed.arg(HotKeyToText(HotKey)));
+}
+
+// --- Version dialog ---
+
+void TMainForm::ActionShowVersionExecute()
+{
+    // The viewer keeps the ordinary arrow over the dialog's links.
+    ShowVersionInfo(this, Qt::ArrowCursor);
+}
+
+// --- Settings dialog ---
+
+void TMainForm::ShowSetting()
+{
+    // A new base directory or mask waits for the next scan. A failed write raises before the
+    // record is applied, so the new hot key, icon and layout wait for the next successful apply.
+    if (!FPlatform.EditSetting(*FSetting, *FDesktopOpen))
+        return;
+    FSetting->SaveToFile(GetIniFilePath());
+    ApplySetting();
+}
+
+// --- Creating, editing and deleting snippets ---
+
+void TMainForm::ActionCreateSnippetExecute()
+{
+    const TSnippet* Selected = FCatalogue.SelectedSnippet();
+    PROGRAM_ASSERT(Selected != nullptr);
+    const TNewSnippetPlace Place = NewSnippetPlace(*Selected, FCatalogue.ParentFolder());
+    EditSnippet(Place.Directory, QString(), Place.Title);
+}
+
+void TMainForm::ActionEditSnippetExecute()
+{
+    const TSnippet* Selected = FCatalogue.SelectedSnippet();
+    PROGRAM_ASSERT(Selected != nullptr && Selected->IsSnippet());
+    EditSnippet(ExtractDirectory(Selected->Path()), Selected->Path(), Selected->Title());
+}
+
+void TMainForm::EditSnippet(const QString& Dir, const QString& Path, const QString& Title)
+{
+    TFilloraForm FilloraForm;
+    FilloraForm.SetDir(Dir);
+    FilloraForm.SetPath(Path);
+    FilloraForm.SetTitle(Title);
+    FilloraForm.SetExt(ExtractExtension(FSetting->FileMask()));
+    // A file rewritten in place keeps its record; the preview follows at the next selection.
+    if (FilloraForm.exec() == QDialog::Accepted && FilloraForm.PathHasChanged() &&
+        FCatalogue.AddSnippet(FilloraForm.Path()))
+        RefreshSnippetTree();
+}
+
+void TMainForm::ActionDeleteSnippetExecute()
+{
+    TSnippet* Selected = FCatalogue.SelectedSnippet();
+    PROGRAM_ASSERT(Selected != nullptr && Selected->IsSnippet());
+    if (ShowMessageBox({QMessageBox::Question,
+                        ViewerTexts::ConfirmDeleteSnippet + GetLineBreak() +
+                            ExtractFinalComponent(Selected->Path()),
+                        QMessageBox::Ok | QMessageBox::Cancel}) != QMessageBox::Ok)
+        return;
+    // A refused deletion raises before the record goes, so that the node stays with its file.
+    DeleteSnippetFile(Selected->Path());
+    FCatalogue.RemoveSnippet(Selected);
+    RefreshSnippetTree();
 }

@@ -5,6 +5,7 @@
 // request hides it in resident mode and ends the program otherwise. Its handlers stay short;
 // the work lives in the units they call.
 
+#include "FormSetting.h"
 #include "SnippetCatalogue.h"
 
 #include <QMainWindow>
@@ -35,6 +36,9 @@ struct TMainFormPlatform
 {
     std::function<TGlobalHotKey*(QObject*)> CreateGlobalHotKey;
     std::function<TDesktopOpen*(QObject*)> CreateDesktopOpen;
+    // The settings dialog, shown modally on the window's record; true when the user confirmed.
+    // The real one unless a test answers in its place.
+    std::function<bool(TSetting&, TDesktopOpen&)> EditSetting = ::EditSetting;
 
     static TMainFormPlatform Default();
 };
@@ -83,10 +87,16 @@ private:
     void ActionAlwaysTrueUpdate(QAction* Action);
     void ActionSnippetSelectedUpdate(QAction* Action);
     void ActionNodeSelectedUpdate(QAction* Action);
+    void ActionCreateSnippetExecute();
+    void ActionEditSnippetExecute();
+    void ActionDeleteSnippetExecute();
+    void EditSnippet(const QString& Dir, const QString& Path, const QString& Title);
     void ActionReloadExecute();
     void ActionShowHelpExecute();
     void ActionToggleLayoutExecute();
     void ActionExitAppExecute();
+    void ShowSetting();
+    void ActionShowVersionExecute();
 
     void LoadSetting();
     void ApplySetting();

@@ -24,11 +24,7 @@ bool TSnippetCatalogue::ScanSnippetFiles(const QString& BaseDirectory, const QSt
 
 void TSnippetCatalogue::FillAllSnippetList(const QStringList& Paths)
 {
-    // Whatever refers to the records goes before they do, so that nothing can reach a
-    // destroyed one until the next refresh.
-    FTreeModel->Clear();
-    FNarrowedSnippetList.Clear();
-    FNarrowing.Invalidate();
+    ForgetNarrowedSnippets();
     FAllSnippetList.Clear();
     for (const QString& Path : Paths) {
         auto Record = std::make_unique<TSnippet>();
@@ -65,4 +61,37 @@ TSnippet* TSnippetCatalogue::SelectedSnippet() const
 {
     const QModelIndex Current = FSelectionModel->currentIndex();
     return FSelectionModel->isSelected(Current) ? FTreeModel->Record(Current) : nullptr;
+}
+
+TSnippet* TSnippetCatalogue::ParentFolder() const
+{
+    return SelectedSnippet() == nullptr
+               ? nullptr
+               : FTreeModel->Record(FSelectionModel->currentIndex().parent());
+}
+
+bool TSnippetCatalogue::AddSnippet(const QString& Path)
+{
+    if (FAllSnippetList.Find(Path) != nullptr)
+        return false;
+    auto Record = std::make_unique<TSnippet>();
+    Record->SetPath(Path);
+    FAllSnippetList.Add(std::move(Record));
+    FNarrowing.Invalidate();
+    return true;
+}
+
+void TSnippetCatalogue::RemoveSnippet(TSnippet* Record)
+{
+    ForgetNarrowedSnippets();
+    FAllSnippetList.Remove(Record);
+}
+
+void TSnippetCatalogue::ForgetNarrowedSnippets()
+{
+    // Whatever refers to the records goes before they do, so that nothing can reach a
+    // destroyed one until the next refresh.
+    FTreeModel->Clear();
+    FNarrowedSnippetList.Clear();
+    FNarrowing.Invalidate();
 }

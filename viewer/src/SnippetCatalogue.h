@@ -36,6 +36,15 @@ public:
     void SelectFirstSnippet();
     // The record of the selected node, folder or snippet, or none.
     TSnippet* SelectedSnippet() const;
+    // The record of the selected node's parent node; none at the top level or without one.
+    TSnippet* ParentFolder() const;
+
+    // Appends a record for Path unless one has that path already (compared exactly); true when
+    // it did. The tree shows it from the next RefreshSnippetTree on.
+    bool AddSnippet(const QString& Path);
+    // Destroys the record. The narrowed list and the tree are emptied first, so that nothing
+    // refers to it; RefreshSnippetTree fills them again.
+    void RemoveSnippet(TSnippet* Record);
 
     const TSnippetList& AllSnippetList() const { return FAllSnippetList; }
     const TSnippetList& NarrowedSnippetList() const { return FNarrowedSnippetList; }
@@ -43,6 +52,8 @@ public:
     QItemSelectionModel& SelectionModel() { return *FSelectionModel; }
 
 private:
+    void ForgetNarrowedSnippets();
+
     TFileSearch FFileSearch;
     TKeywordNarrowing FNarrowing;
     TSnippetList FAllSnippetList{TSnippetList::OwnsRecords};

@@ -20,6 +20,14 @@ inline const QString HotKeyRegistrationFailed = QStringLiteral("ホットキー%
 inline const QString HotKeyNeedsX11 =
     QStringLiteral("グローバルホットキーは X11 のデスクトップでのみ使えます。");
 
+// Creating, editing and deleting snippets
+inline const QString FolderPrefixFormat = QStringLiteral("[%1] ");
+inline const QString ConfirmDeleteSnippet = QStringLiteral("スニペットを削除して良いですか？");
+inline const QString CannotDeleteFile = QStringLiteral("ファイル \"%1\" を削除できません。%2");
+inline const QString ConfirmOverwrite =
+    QStringLiteral("すでにファイルが存在しています。上書きしますか？");
+inline const QString PlaceholderBraces = QStringLiteral("${}");
+
 // [Setting] section of the INI file
 inline const QString SettingSection = QStringLiteral("Setting");
 inline const QString BaseDirectoryKey = QStringLiteral("BaseDirectory");

@@ -1,0 +1,260 @@
+#include "FormFillora.h"
+
+#include "ActionList.h"
+#include "ActionUpdate.h"
+#include "DirectoryBox.h"
+#include "FormPlacement.h"
+#include "GuardedApplication.h"
+#include "MessageBox.h"
+#include "NamedFont.h"
+#include "UnitCommon.h"
+#include "ViewerTexts.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+
+namespace {
+
+QLabel* CreateLabel(const QString& Name, const QString& Caption, QWidget* Buddy)
+{
+    auto* Label = new QLabel(Caption);
+    Label->setObjectName(Name);
+    Label->setBuddy(Buddy);
+    return Label;
+}
+
+// A button bound to its action: the action's caption, and enabled as the action is.
+QPushButton* CreateButton(const QString& Name, QAction* Action)
+{
+    auto* Button = new QPushButton(Action->text());
+    Button->setObjectName(Name);
+    Button->setMinimumSize(75, 25);
+    // Enter presses no button of this dialog, however the focus lies.
+    Button->setAutoDefault(false);
+    QObject::connect(Action, &QAction::changed, Button,
+                     [Button, Action] { Button->setEnabled(Action->isEnabled()); });
+    return Button;
+}
+
+// The memo holds its lines as blocks; the file has CR LF between them and nothing after the
+// last. The blocks' own texts keep every character, where toPlainText() would turn no-break
+// spaces into spaces.
+QString PlainTextWithCrLf(const QTextDocument& Document)
+{
+    QString Text;
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+        if (Block != Document.begin())
+            Text += GetLineBreak();
+        Text += Block.text();
+    }
+    return Text;
+}
+
+} // namespace
+
+TFilloraForm::TFilloraForm(const QString& LegacyEncoding) : FLegacyEncoding(LegacyEncoding)
+{
+    setObjectName(QStringLiteral("FilloraForm"));
+    CreateActions();
+    CreateControls();
+    FormCreate();
+}
+
+TFilloraForm::~TFilloraForm()
+{
+    if (!FPlacementSaved)
+        SavePlacement();
+}
+
+void TFilloraForm::CreateActions()
+{
+    ActionList1 = new TActionList(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    const auto Always = [](QAction* Action) { EnableAction(Action); };
+    ActionOk = ActionList1->AddAction(QStringLiteral("ActionOk"), Always);
+    ActionOk->setText(QStringLiteral("&Ok"));
+    ActionCancel = ActionList1->AddAction(QStringLiteral("ActionCancel"), Always);
+    ActionCancel->setText(QStringLiteral("&Cancel"));
+    ActionInsertMacro = ActionList1->AddAction(QStringLiteral("ActionInsertMacro"), Always);
+    ActionInsertMacro->setText(QStringLiteral("${ }    (&I)"));
+    ActionInsertMacro->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    // The shortcut works wherever the focus is in the dialog.
+    addAction(ActionInsertMacro);
+
+    connect(ActionOk, &QAction::triggered, this,
+            [this] { RunGuarded([this] { ActionOkExecute(); }); });
+    connect(ActionInsertMacro, &QAction::triggered, this, &TFilloraForm::ActionInsertMacroExecute);
+}
+
+void TFilloraForm::CreateControls()
+{
+    setWindowTitle(QStringLiteral("スニペットの編集"));
+    setFont(NamedFontOrDesktop(QStringLiteral("Tahoma"), 8));
+    resize(687, 399);
+
+    JvDirectoryEditDir = new TDirectoryBox;
+    JvDirectoryEditDir->setObjectName(QStringLiteral("JvDirectoryEditDir"));
+    EditTitle = new QLineEdit;
+    EditTitle->setObjectName(QStringLiteral("EditTitle"));
+    MemoSnippet = new QPlainTextEdit;
+    MemoSnippet->setObjectName(QStringLiteral("MemoSnippet"));
+    MemoSnippet->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoSnippet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoSnippet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoSnippet->setTabChangesFocus(true);
+    ButtonOk = CreateButton(QStringLiteral("ButtonOk"), ActionOk);
+    connect(ButtonOk, &QPushButton::clicked, ActionOk, &QAction::trigger);
+    ButtonCancel = CreateButton(QStringLiteral("ButtonCancel"), ActionCancel);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonInsertMacro = CreateButton(QStringLiteral("ButtonInsertMacro"), ActionInsertMacro);
+    ButtonInsertMacro->setParent(this);
+    connect(ButtonInsertMacro, &QPushButton::clicked, ActionInsertMacro, &QAction::trigger);
+    ButtonInsertMacro->setFocusPolicy(Qt::NoFocus);
+    ButtonInsertMacro->hide();
+
+    Label1 =
+        CreateLabel(QStringLiteral("Label1"), QStringLiteral("保存先(&D)："), JvDirectoryEditDir);
+    Label2 = CreateLabel(QStringLiteral("Label2"), QStringLiteral("ファイル名(&F)："), EditTitle);
+    // An access key shown but bound to no control: a label shows "&" literally without a buddy.
+    Label3 =
+        CreateLabel(QStringLiteral("Label3"), QStringLiteral("スニペット(<u>S</u>)："), nullptr);
+    Label3->setTextFormat(Qt::RichText);
+    LabelExt = CreateLabel(QStringLiteral("LabelExt"), QString(), nullptr);
+    LabelExt->setTextFormat(Qt::PlainText);
+    Label4 =
+        CreateLabel(QStringLiteral("Label4"),
+                    QStringLiteral("※ ${～} と書くと、後で他の文字列に置き換えることができます。"
+                                   "  ～にはA～Z,a-z,0-9が使えます。。"),
+                    nullptr);
+    Label4->setTextFormat(Qt::PlainText);
+    Label4->setWordWrap(true);
+    QPalette Blue = Label4->palette();
+    Blue.setColor(QPalette::WindowText, Qt::blue);
+    Label4->setPalette(Blue);
+
+    auto* Grid = new QGridLayout(this);
+    Grid->setContentsMargins(8, 5, 8, 8);
+    Grid->setHorizontalSpacing(6);
+    Grid->setVerticalSpacing(6);
+    Grid->addWidget(Label1, 0, 0);
+    Grid->addWidget(JvDirectoryEditDir, 0, 1, 1, 2);
+    Grid->addWidget(Label2, 1, 0);
+    Grid->addWidget(EditTitle, 1, 1);
+    Grid->addWidget(LabelExt, 1, 2);
+    Grid->addWidget(Label3, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+    Grid->addWidget(MemoSnippet, 2, 1, 1, 2);
+    auto* Bottom = new QHBoxLayout;
+    Bottom->addWidget(Label4, 1);
+    Bottom->addSpacing(50);
+    Bottom->addWidget(ButtonOk);
+    Bottom->addWidget(ButtonCancel);
+    Grid->addLayout(Bottom, 3, 0, 1, 3);
+    Grid->setRowStretch(2, 1);
+    Grid->setColumnStretch(1, 1);
+    // Once every control is in the dialog.
+    setTabOrder(JvDirectoryEditDir, EditTitle);
+    setTabOrder(EditTitle, MemoSnippet);
+    setTabOrder(MemoSnippet, ButtonOk);
+    setTabOrder(ButtonOk, ButtonCancel);
+}
+
+void TFilloraForm::FormCreate()
+{
+    // The storage re-reads the file before each access and writes it after each value, so
+    // what the main window writes to the same file meanwhile is never undone.
+    FPlacement = std::make_unique<TFormPlacement>(*this, GetIniFilePath());
+}
+
+bool TFilloraForm::IsNewEdit() const
+{
+    return FOldPath.isEmpty();
+}
+
+bool TFilloraForm::PathHasChanged() const
+{
+    return FPath != FOldPath;
+}
+
+int TFilloraForm::exec()
+{
+    if (!FPlacement->HasRestored())
+        RunGuarded([this] { FPlacement->RestorePlacement(); });
+    FormShow();
+    return QDialog::exec();
+}
+
+void TFilloraForm::FormShow()
+{
+    JvDirectoryEditDir->setText(FDir);
+    LabelExt->setText(FExt);
+    EditTitle->setText(FTitle);
+    if (!FPath.isEmpty()) {
+        const TDecodedText Stored = ReadTextFile(FPath, FLegacyEncoding);
+        FEncoding = Stored.Encoding;
+        MemoSnippet->setPlainText(WithCrLfLineBreaks(Stored.Text));
+    } else {
+        // Typing replaces the pasted text at once.
+        MemoSnippet->setPlainText(WithCrLfLineBreaks(QGuiApplication::clipboard()->text()));
+        MemoSnippet->selectAll();
+        MemoSnippet->setFocus();
+    }
+    FOldPath = FPath;
+}
+
+void TFilloraForm::done(int Result)
+{
+    SavePlacement();
+    QDialog::done(Result);
+}
+
+void TFilloraForm::SavePlacement()
+{
+    FPlacementSaved = true;
+    RunGuarded([this] { FPlacement->SavePlacement(); });
+}
+
+void TFilloraForm::keyPressEvent(QKeyEvent* Event)
+{
+    // Esc does not close the dialog, so that a stray key loses nothing the user wrote.
+    if (Event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(Event);
+}
+
+void TFilloraForm::ActionOkExecute()
+{
+    SaveSnippet();
+}
+
+void TFilloraForm::ActionInsertMacroExecute()
+{
+    QTextCursor Cursor = MemoSnippet->textCursor();
+    Cursor.insertText(ViewerTexts::PlaceholderBraces);
+    Cursor.movePosition(QTextCursor::PreviousCharacter);
+    MemoSnippet->setTextCursor(Cursor);
+}
+
+void TFilloraForm::SaveSnippet()
+{
+    FPath = IncludeTrailingPathDelimiter(JvDirectoryEditDir->text()) + EditTitle->text() +
+            LabelExt->text();
+    // Another file under the new name is not overwritten unasked, for an edited snippet too.
+    if (PathHasChanged() && QFileInfo(FPath).isFile() &&
+        ShowMessageBox({QMessageBox::Question,
+                        ViewerTexts::ConfirmOverwrite + GetLineBreak() + FPath,
+                        QMessageBox::Ok | QMessageBox::Cancel}) != QMessageBox::Ok)
+        return;
+    // Raises EFileCreateError, whose message names the file and the system's reason; the dialog
+    // then stays open.
+    WriteUserFile(FPath, PlainTextWithCrLf(*MemoSnippet->document()), FEncoding, FLegacyEncoding);
+    accept();
+}

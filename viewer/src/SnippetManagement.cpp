@@ -1,0 +1,36 @@
+#include "SnippetManagement.h"
+
+#include "Errors.h"
+#include "TextEncoding.h"
+#include "UnitCommon.h"
+#include "ViewerTexts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
+
+QString FolderTitlePrefix(const TSnippet& Folder)
+{
+    return ViewerTexts::FolderPrefixFormat.arg(Folder.Title());
+}
+
+TNewSnippetPlace NewSnippetPlace(const TSnippet& Selected, const TSnippet* ParentFolder)
+{
+    if (Selected.IsFolder())
+        return {Selected.Path(), FolderTitlePrefix(Selected)};
+    PROGRAM_ASSERT(ParentFolder == nullptr || ParentFolder->IsFolder());
+    return {ExtractDirectory(Selected.Path()),
+            ParentFolder == nullptr ? QString() : FolderTitlePrefix(*ParentFolder)};
+}
+
+void DeleteSnippetFile(const QString& Path)
+{
+    // unlink rather than QFile::remove, whose texts for some failures are Qt's own rather than
+    // the system's; and it never removes a directory.
+    if (::unlink(QFile::encodeName(Path).constData()) == 0 || errno == ENOENT)
+        return;
+    const int Error = errno;
+    throw EProgramError(ViewerTexts::CannotDeleteFile.arg(QFileInfo(Path).absoluteFilePath(),
+                                                          SystemErrorText(Error)));
+}
