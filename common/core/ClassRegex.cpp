@@ -3,6 +3,8 @@
 #include "CommonTexts.h"
 #include "Errors.h"
 
+#include <algorithm>
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -29,7 +31,96 @@ qsizetype Utf16Units(const QByteArray& Utf8, qsizetype From, qsizetype To)
     return Units;
 }
 
+bool IsAsciiDigit(QChar Char)
+{
+    return Char >= u'0' && Char <= u'9';
+}
+
+bool IsNameStart(QChar Char)
+{
+    return (Char >= u'A' && Char <= u'Z') || (Char >= u'a' && Char <= u'z') || Char == u'_';
+}
+
+// Where the group name that starts at Index ends; Index when none starts there.
+qsizetype NameEnd(QStringView Text, qsizetype Index)
+{
+    if (Index >= Text.size() || !IsNameStart(Text[Index]))
+        return Index;
+    qsizetype End = Index + 1;
+    while (End < Text.size() && (IsNameStart(Text[End]) || IsAsciiDigit(Text[End])))
+        ++End;
+    return End;
+}
+
+// The length of the character at Index: two units for a surrogate pair.
+qsizetype CharacterLength(QStringView Text, qsizetype Index)
+{
+    return Text[Index].isHighSurrogate() && Index + 1 < Text.size() &&
+                   Text[Index + 1].isLowSurrogate()
+               ? 2
+               : 1;
+}
+
+uint CodePoint(QStringView Text, qsizetype Index)
+{
+    return CharacterLength(Text, Index) == 2 ? QChar::surrogateToUcs4(Text[Index], Text[Index + 1])
+                                             : Text[Index].unicode();
+}
+
+// Qt's case mapping is the full Unicode one, so "ß" becomes "SS".
+QString FirstUpper(const QString& Lower)
+{
+    if (Lower.isEmpty())
+        return Lower;
+    const qsizetype Length = CharacterLength(Lower, 0);
+    return Lower.first(Length).toUpper() + Lower.sliced(Length);
+}
+
+// A word is a run of letters with their combining marks.
+QString WordsUpper(const QString& Lower)
+{
+    QString Result;
+    bool InWord = false;
+    for (qsizetype Index = 0; Index < Lower.size();) {
+        const qsizetype Length = CharacterLength(Lower, Index);
+        const uint Char = CodePoint(Lower, Index);
+        const QString Character = Lower.sliced(Index, Length);
+        if (QChar::isLetter(Char)) {
+            Result += InWord ? Character : Character.toUpper();
+            InWord = true;
+        } else {
+            Result += Character;
+            InWord = InWord && QChar::isMark(Char);
+        }
+        Index += Length;
+    }
+    return Result;
+}
+
 } // namespace
+
+bool TReplacement::IsConstant() const
+{
+    return FParts.isEmpty() || (FParts.size() == 1 && FParts[0].Source == TSource::Text);
+}
+
+QString TReplacement::ConstantText() const
+{
+    PROGRAM_ASSERT(IsConstant());
+    return FParts.isEmpty() ? QString() : FParts[0].Text;
+}
+
+void TReplacement::AddText(QStringView Text)
+{
+    if (FParts.isEmpty() || FParts.last().Source != TSource::Text)
+        FParts.append({TSource::Text, QString()});
+    FParts.last().Text += Text;
+}
+
+void TReplacement::AddPart(TSource Source, int Group, TCaseChange Case)
+{
+    FParts.append({Source, QString(), Group, Case});
+}
 
 TRegex::~TRegex()
 {
@@ -120,6 +211,213 @@ qsizetype TRegex::MatchedLength() const
     return Utf16Offset(qsizetype(Ovector[1])) - Start;
 }
 
+TReplacement TRegex::ParseReplacement(const QString& Replacement)
+{
+    Compile();
+    TReplacement Parsed;
+    const QStringView Text(Replacement);
+    for (qsizetype Index = 0; Index < Text.size();) {
+        const qsizetype Length = ParseSequence(Text, Index, Parsed);
+        if (Length == 0)
+            Parsed.AddText(Text.sliced(Index, 1));
+        Index += std::max<qsizetype>(Length, 1);
+    }
+    return Parsed;
+}
+
+// The length of the sequence at Index, its part added to Parsed; 0 when the character there
+// stands for itself. Text inserted by a sequence is never read again.
+qsizetype TRegex::ParseSequence(QStringView Text, qsizetype Index, TReplacement& Parsed) const
+{
+    using TSource = TReplacement::TSource;
+    using TCaseChange = TReplacement::TCaseChange;
+    const QChar Escape = Text[Index];
+    if ((Escape != u'$' && Escape != u'\\') || Index + 1 == Text.size())
+        return 0;
+    const bool Dollar = Escape == u'$';
+    const QChar Next = Text[Index + 1];
+    if (Next == Escape || Next == u'$') {
+        Parsed.AddText(Text.sliced(Index + 1, 1));
+        return 2;
+    }
+    if (IsAsciiDigit(Next))
+        return 1 + ParseGroupNumber(Text, Index + 1, TCaseChange::None, Parsed);
+    switch (Next.unicode()) {
+    case u'&':
+        Parsed.AddPart(TSource::Group, 0);
+        return 2;
+    case u'+':
+        Parsed.AddPart(TSource::LastGroup);
+        return 2;
+    case u'`':
+        Parsed.AddPart(TSource::Before);
+        return 2;
+    case u'\'':
+        Parsed.AddPart(TSource::After);
+        return 2;
+    }
+    if (Dollar) {
+        if (Next == u'_') {
+            Parsed.AddPart(TSource::Subject);
+            return 2;
+        }
+        return Next == u'{' ? ParseBracedGroup(Text, Index, Parsed) : 0;
+    }
+    if (Next == u'g')
+        return ParseGroupReference(Text, Index, Parsed);
+    // In the order of TCaseChange, in either case; only ASCII letters count ("ı" is no "i").
+    static const QString CaseLetters = QStringLiteral("ULFIulfi");
+    const qsizetype CaseIndex = CaseLetters.indexOf(Next);
+    if (CaseIndex < 0 || Index + 2 == Text.size() || !IsAsciiDigit(Text[Index + 2]))
+        return 0;
+    const auto Case = TCaseChange(int(TCaseChange::Upper) + CaseIndex % 4);
+    return 2 + ParseGroupNumber(Text, Index + 2, Case, Parsed);
+}
+
+// The digits taken at Index: one, or two where the two-digit group exists.
+qsizetype TRegex::ParseGroupNumber(QStringView Text, qsizetype Index,
+                                   TReplacement::TCaseChange Case, TReplacement& Parsed) const
+{
+    int Group = Text[Index].unicode() - u'0';
+    qsizetype Digits = 1;
+    if (Index + 1 < Text.size() && IsAsciiDigit(Text[Index + 1])) {
+        const int TwoDigits = Group * 10 + Text[Index + 1].unicode() - u'0';
+        if (TwoDigits <= FGroupCount) {
+            Group = TwoDigits;
+            Digits = 2;
+        }
+    }
+    if (Group <= FGroupCount)
+        Parsed.AddPart(TReplacement::TSource::Group, Group, Case);
+    return Digits;
+}
+
+// "${" at Index: a group number or a group name, closed by "}".
+qsizetype TRegex::ParseBracedGroup(QStringView Text, qsizetype Index, TReplacement& Parsed) const
+{
+    const qsizetype Open = Index + 2;
+    qsizetype Close = Open;
+    while (Close < Text.size() && IsAsciiDigit(Text[Close]))
+        ++Close;
+    int Group = -1;
+    if (Close > Open) {
+        bool Valid = false;
+        Group = Text.sliced(Open, Close - Open).toInt(&Valid);
+        // A number too large for an int names no group either.
+        if (!Valid || Group > FGroupCount)
+            Group = -1;
+    } else {
+        Close = NameEnd(Text, Open);
+        if (Close == Open)
+            return 0;
+        Group = NamedGroup(Text.sliced(Open, Close - Open));
+        // The name of no group stays as written, so that a value can carry a placeholder.
+        if (Group < 0)
+            return 0;
+    }
+    if (Close == Text.size() || Text[Close] != u'}')
+        return 0;
+    if (Group >= 0)
+        Parsed.AddPart(TReplacement::TSource::Group, Group);
+    return Close + 1 - Index;
+}
+
+// "\\g" at Index: "<", a group name, ">".
+qsizetype TRegex::ParseGroupReference(QStringView Text, qsizetype Index, TReplacement& Parsed) const
+{
+    const qsizetype Open = Index + 3;
+    if (Open > Text.size() || Text[Index + 2] != u'<')
+        return 0;
+    const qsizetype Close = NameEnd(Text, Open);
+    if (Close == Open || Close == Text.size() || Text[Close] != u'>')
+        return 0;
+    const int Group = NamedGroup(Text.sliced(Open, Close - Open));
+    if (Group >= 0)
+        Parsed.AddPart(TReplacement::TSource::Group, Group);
+    return Close + 1 - Index;
+}
+
+// -1 for a name that no group has, and for one that several have ((?J)).
+int TRegex::NamedGroup(QStringView Name) const
+{
+    const QByteArray Utf8 = Name.toUtf8();
+    const int Group =
+        pcre2_substring_number_from_name(FCode, reinterpret_cast<PCRE2_SPTR>(Utf8.constData()));
+    return Group > 0 ? Group : -1;
+}
+
+QString TRegex::Replace(const TReplacement& Replacement)
+{
+    bool Found = Match();
+    if (!Found)
+        return FSubject;
+    QString Result;
+    qsizetype Copied = 0;
+    for (; Found; Found = MatchAgain()) {
+        const qsizetype Offset = MatchedOffset();
+        Result += QStringView(FSubject).sliced(Copied, Offset - Copied);
+        AppendReplacement(Result, Replacement);
+        Copied = Offset + MatchedLength();
+    }
+    Result += QStringView(FSubject).sliced(Copied);
+    SetSubject(Result);
+    return FSubject;
+}
+
+QString TRegex::Replace(const QString& Replacement)
+{
+    return Replace(ParseReplacement(Replacement));
+}
+
+// Result holds the text in front of the current match, its earlier matches replaced.
+void TRegex::AppendReplacement(QString& Result, const TReplacement& Replacement) const
+{
+    using TSource = TReplacement::TSource;
+    using TCaseChange = TReplacement::TCaseChange;
+    const qsizetype Before = Result.size();
+    const qsizetype Offset = MatchedOffset();
+    const QStringView After = QStringView(FSubject).sliced(Offset + MatchedLength());
+    for (const TReplacement::TPart& Part : Replacement.FParts) {
+        switch (Part.Source) {
+        case TSource::Text:
+            Result += Part.Text;
+            break;
+        case TSource::Group:
+        case TSource::LastGroup: {
+            const QString Text = Group(Part.Source == TSource::Group ? Part.Group : FLastGroup);
+            switch (Part.Case) {
+            case TCaseChange::None:
+                Result += Text;
+                break;
+            case TCaseChange::Upper:
+                Result += Text.toUpper();
+                break;
+            case TCaseChange::Lower:
+                Result += Text.toLower();
+                break;
+            case TCaseChange::FirstUpper:
+                Result += FirstUpper(Text.toLower());
+                break;
+            case TCaseChange::WordsUpper:
+                Result += WordsUpper(Text.toLower());
+                break;
+            }
+            break;
+        }
+        case TSource::Subject:
+            Result += Result.first(Before);
+            Result += QStringView(FSubject).sliced(Offset);
+            break;
+        case TSource::Before:
+            Result += Result.first(Before);
+            break;
+        case TSource::After:
+            Result += After;
+            break;
+        }
+    }
+}
+
 void TRegex::Compile()
 {
     if (FCode != nullptr)
@@ -160,6 +458,8 @@ bool TRegex::Search(qsizetype ByteOffset, quint32 Options)
                                    PCRE2_SIZE(FSubjectUtf8.size()), PCRE2_SIZE(ByteOffset),
                                    Options | PCRE2_NO_UTF_CHECK, FMatchData, nullptr);
     FMatched = Result >= 0;
+    // PCRE2 counts the groups up to the highest one that took part, the whole match included.
+    FLastGroup = FMatched ? Result - 1 : 0;
     if (Result < 0 && Result != PCRE2_ERROR_NOMATCH)
         throw EProgramError(CommonTexts::RegexMatchError.arg(FPattern, ErrorMessage(Result)));
     return FMatched;

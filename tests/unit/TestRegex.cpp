@@ -50,6 +50,10 @@ private slots:
     void InvalidPatternRaises_data();
     void InvalidPatternRaises();
     void MatchLimitRaises();
+    void Replace_data();
+    void Replace();
+    void ConstantReplacement_data();
+    void ConstantReplacement();
 };
 
 void TestRegex::PlaceholdersInJapaneseText()
@@ -204,6 +208,170 @@ void TestRegex::MatchLimitRaises()
         QVERIFY2(Error.Message().contains(QStringLiteral("match limit exceeded")),
                  qPrintable(Error.Message()));
     }
+}
+
+void TestRegex::Replace_data()
+{
+    QTest::addColumn<QString>("Pattern");
+    QTest::addColumn<QString>("Subject");
+    QTest::addColumn<QString>("Replacement");
+    QTest::addColumn<QString>("Expected");
+
+    // A placeholder pattern has no group: group 0 is the only one there is.
+    const QString Placeholder = QStringLiteral(R"(\$\{[Aa]\})");
+    const QString Subject = QStringLiteral("<${A}>");
+    const auto Row = [&](const char* Name, const QString& Replacement, const QString& Expected) {
+        QTest::newRow(Name) << Placeholder << Subject << Replacement << Expected;
+    };
+    Row("plain text", "x", "<x>");
+    Row("$$", "$$", "<$>");
+    Row("\\$", "\\$", "<$>");
+    Row("\\\\", "\\\\", "<\\>");
+    Row("$0", "$0", "<${A}>");
+    Row("\\0", "\\0", "<${A}>");
+    Row("${0}", "${0}", "<${A}>");
+    Row("$&", "$&", "<${A}>");
+    Row("\\&", "\\&", "<${A}>");
+    Row("$+", "$+", "<${A}>");
+    Row("\\+", "\\+", "<${A}>");
+    Row("$1 and $9 vanish", "[$1$9]", "<[]>");
+    Row("\\1 and \\9 vanish", "[\\1\\9]", "<[]>");
+    Row("${1} and ${12} vanish", "[${1}${12}]", "<[]>");
+    Row("${N} beyond an int vanishes", "[${99999999999}]", "<[]>");
+    Row("\\g<name> vanishes", "[\\g<name>\\g<_x1>]", "<[]>");
+    Row("\\g without a name", "\\g<1>\\g<\\gx", "<\\g<1>\\g<\\gx>");
+    Row("\\g<name without >", "\\g<name", "<\\g<name>");
+    Row("$_", "[$_]", "<[<${A}>]>");
+    Row("$` and \\`", "[$`|\\`]", "<[<|<]>");
+    Row("$' and \\'", "[$'|\\']", "<[>|>]>");
+    Row("${name} kept", "${name}${a}", "<${name}${a}>");
+    Row("${ not a name } kept", "${a b}${}${-x}${名前}${1a}", "<${a b}${}${-x}${名前}${1a}>");
+    Row("unclosed ${", "${abc", "<${abc>");
+    Row("unclosed ${ digits", "${12", "<${12>");
+    Row("unclosed ${ at the end", "x${", "<x${>");
+    Row("\\n and \\t kept", "\\n\\t", "<\\n\\t>");
+    Row("other sequences kept", "$x\\x$\\_\\{\\}", "<$x\\x$\\_\\{\\}>");
+    Row("$ at the end", "US$", "<US$>");
+    Row("\\ at the end", "C:\\", "<C:\\>");
+    Row("$ alone", "$", "<$>");
+    Row("two backslashes", "C:\\\\temp", "<C:\\temp>");
+    Row("one backslash", "C:\\temp", "<C:\\temp>");
+    Row("$10: one digit at a time", "$10", "<0>");
+    Row("$01: group 0, then 1", "$01", "<${A}1>");
+    Row("$100", "$100", "<00>");
+    Row("$$5", "$$5", "<$5>");
+    Row("$0!", "$0!", "<${A}!>");
+    Row("inserted $ not read again", "$$0$$&\\\\0", "<$0$&\\0>");
+    Row("\\U0 of a placeholder", "\\U0\\u0", "<${A}${A}>");
+    Row("\\L0 of a placeholder", "\\L0\\l0", "<${a}${a}>");
+    Row("case letter before a group that does not exist", "[\\U1\\l9\\F1\\i9]", "<[]>");
+    Row("case letter, digits one at a time", "\\U10\\L01", "<0${a}1>");
+    Row("case letter without a digit", "\\Ux\\L\\f$", "<\\Ux\\L\\f$>");
+    Row("case letter at the end", "\\U", "<\\U>");
+    Row("case letters are ASCII", "\\ı0", "<\\ı0>");
+
+    const auto CaseRow = [](const char* Name, const QString& Replacement, const QString& Expected) {
+        QTest::newRow(Name) << QStringLiteral("[^<>]+")
+                            << QStringLiteral("<ǅungla ßo élan-vital ÉTÉ ᾈ>") << Replacement
+                            << Expected;
+    };
+    CaseRow("\\U0 beyond ASCII", "\\U0", "<ǄUNGLA SSO ÉLAN-VITAL ÉTÉ ἈΙ>");
+    CaseRow("\\L0 beyond ASCII", "\\l0", "<ǆungla ßo élan-vital été ᾀ>");
+    CaseRow("\\F0 beyond ASCII", "\\F0", "<Ǆungla ßo élan-vital été ᾀ>");
+    CaseRow("\\I0 beyond ASCII", "\\i0", "<Ǆungla SSo Élan-Vital Été ἈΙ>");
+    QTest::newRow("\\F0 on a character outside the BMP") << "\\S+"
+                                                         << "𐐨𐐨 x"
+                                                         << "\\F0"
+                                                         << "𐐀𐐨 X";
+    QTest::newRow("\\I0 keeps combining marks in the word") << ".+"
+                                                            << "e\u0301te\u0301 x"
+                                                            << "\\I0"
+                                                            << "E\u0301te\u0301 X";
+
+    // Each match sees the text as the earlier replacements left it.
+    QTest::newRow("$_ after an earlier replacement") << Placeholder << "${a}-${A}"
+                                                     << "[$_]"
+                                                     << "[${a}-${A}]-[[${a}-${A}]-${A}]";
+    QTest::newRow("$` and $' after an earlier replacement") << Placeholder << "${a}-${A}"
+                                                            << "($`|$')"
+                                                            << "(|-${A})-((|-${A})-|)";
+    QTest::newRow("inserted match not searched again") << Placeholder << "${a}${a}"
+                                                       << "$0$0"
+                                                       << "${a}${a}${a}${a}";
+    QTest::newRow("offsets beyond the BMP") << Placeholder << "日本${a}語😀${a}"
+                                            << "($`)"
+                                            << "日本(日本)語😀(日本(日本)語😀)";
+    QTest::newRow("no match") << Placeholder << "${b}"
+                              << "x"
+                              << "${b}";
+    QTest::newRow("empty matches") << "x*"
+                                   << "axxb"
+                                   << "-"
+                                   << "-a--b-";
+
+    // Groups of a pattern that has them.
+    const QString Date = QStringLiteral(R"((?<year>\d+)年(\d+)月)");
+    QTest::newRow("numbered groups") << Date << "2024年12月"
+                                     << "$2/\\1"
+                                     << "12/2024";
+    QTest::newRow("braced numbered group") << Date << "2024年12月"
+                                           << "${2}${3}"
+                                           << "12";
+    QTest::newRow("named group") << Date << "2024年12月"
+                                 << "${year}|\\g<year>|${month}"
+                                 << "2024|2024|${month}";
+    QTest::newRow("$+ is the last group that took part") << "(a)|(b)"
+                                                         << "ab"
+                                                         << "[$+]"
+                                                         << "[a][b]";
+    QTest::newRow("two digits where the group exists") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
+                                                       << "abcdefghij"
+                                                       << "$10|$11|\\U10"
+                                                       << "j|a1|J";
+}
+
+void TestRegex::Replace()
+{
+    QFETCH(QString, Pattern);
+    QFETCH(QString, Subject);
+    QFETCH(QString, Replacement);
+    QFETCH(QString, Expected);
+    TRegex Regex;
+    Regex.SetPattern(Pattern);
+    Regex.SetSubject(Subject);
+    QCOMPARE(Regex.Replace(Replacement), Expected);
+    QCOMPARE(Regex.Subject(), Expected);
+    // A replacement read once gives the same for another subject.
+    const TReplacement Parsed = Regex.ParseReplacement(Replacement);
+    Regex.SetSubject(Subject);
+    QCOMPARE(Regex.Replace(Parsed), Expected);
+}
+
+// The placeholder engine inserts a constant value without the regex.
+void TestRegex::ConstantReplacement_data()
+{
+    QTest::addColumn<QString>("Replacement");
+    QTest::addColumn<bool>("Constant");
+    QTest::addColumn<QString>("Text");
+
+    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("sequences of text") << "a$$b\\\\c\\$${x}\\n$" << true << "a$b\\c$${x}\\n$";
+    QTest::newRow("groups that do not exist") << "a$1${2}\\g<x>\\U3" << true << "a";
+    for (const char* Sequence : {"$0", "$&", "\\+", "$_", "\\`", "$'", "\\L0"})
+        QTest::newRow(Sequence) << QStringLiteral("a%1").arg(Sequence) << false << "";
+}
+
+void TestRegex::ConstantReplacement()
+{
+    QFETCH(QString, Replacement);
+    QFETCH(bool, Constant);
+    QFETCH(QString, Text);
+    TRegex Regex;
+    Regex.SetPattern(QStringLiteral("x"));
+    const TReplacement Parsed = Regex.ParseReplacement(Replacement);
+    QCOMPARE(Parsed.IsConstant(), Constant);
+    if (Constant)
+        QCOMPARE(Parsed.ConstantText(), Text);
 }
 
 QTEST_GUILESS_MAIN(TestRegex)

@@ -1,0 +1,206 @@
+#include "ClassRegex.h"
+#include "PlaceholderEngine.h"
+#include "TextFile.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <tuple>
+
+namespace {
+
+// The rules word for word, one whole-text pass per name: what the engine's shortcuts must match.
+QString ReferenceExpansion(const QString& TemplateLineForm, const QStringList& Params,
+                           const QStringList& Values)
+{
+    if (Params.isEmpty())
+        return TemplateLineForm;
+    QString Result;
+    QString Working;
+    for (qsizetype Index = 0; Index < Values.size(); ++Index) {
+        const qsizetype NameIndex = Index % Params.size();
+        if (NameIndex == 0)
+            Working = TemplateLineForm;
+        TRegex Regex;
+        Regex.SetPattern(QStringLiteral(R"(\$\{%1\})").arg(Params[NameIndex]));
+        Regex.SetCaseless(true);
+        Regex.SetSubject(Working);
+        Working = Regex.Replace(Values[Index]);
+        if (NameIndex == Params.size() - 1)
+            Result += Working;
+    }
+    if (Values.size() % Params.size() != 0)
+        Result += Working;
+    return Result;
+}
+
+// A text of Length pieces drawn from Pieces.
+QString RandomText(QRandomGenerator& Random, const QStringList& Pieces, int Length)
+{
+    QString Text;
+    for (int Index = 0; Index < Length; ++Index)
+        Text += Pieces[Random.bounded(int(Pieces.size()))];
+    return Text;
+}
+
+} // namespace
+
+class TestPlaceholderEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void CollectParams_data();
+    void CollectParams();
+    void LineForm_data();
+    void LineForm();
+    void ExpandSnippet_data();
+    void ExpandSnippet();
+    void ExpandSnippetAsTheRulesSay();
+};
+
+void TestPlaceholderEngine::CollectParams_data()
+{
+    QTest::addColumn<QStringList>("Lines");
+    QTest::addColumn<QStringList>("Expected");
+
+    QTest::newRow("order of first occurrence")
+        << QStringList{"${b} ${a} ${b} ${c}"} << QStringList{"b", "a", "c"};
+    QTest::newRow("ASCII case ignored, first spelling kept")
+        << QStringList{"${Key} ${KEY}", "${key}"} << QStringList{"Key"};
+    QTest::newRow("over several lines")
+        << QStringList{"x ${B}", "", "${a} ${b} ${user_1}"} << QStringList{"B", "a", "user_1"};
+    QTest::newRow("not placeholders")
+        << QStringList{"${a b} ${} ${-x} ${名前} ${ä} $ {a} ${a"} << QStringList{};
+    // Unicode case folding would make these "s" and "k".
+    QTest::newRow("letters that fold to ASCII") << QStringList{"${ſ} ${\u212A}"} << QStringList{};
+    QTest::newRow("no placeholder across lines") << QStringList{"${a", "}"} << QStringList{};
+    QTest::newRow("nothing escapes a placeholder")
+        << QStringList{"\\${a} $${b} ${${c}}"} << QStringList{"a", "b", "c"};
+    QTest::newRow("no lines") << QStringList{} << QStringList{};
+}
+
+void TestPlaceholderEngine::CollectParams()
+{
+    QFETCH(QStringList, Lines);
+    QFETCH(QStringList, Expected);
+    QCOMPARE(::CollectParams(Lines), Expected);
+}
+
+void TestPlaceholderEngine::LineForm_data()
+{
+    QTest::addColumn<QStringList>("Lines");
+    QTest::addColumn<QString>("Expected");
+
+    QTest::newRow("no lines") << QStringList{} << "";
+    QTest::newRow("one line") << QStringList{"abc"} << "abc\r\n";
+    QTest::newRow("empty lines") << QStringList{"a", "", ""} << "a\r\n\r\n\r\n";
+}
+
+void TestPlaceholderEngine::LineForm()
+{
+    QFETCH(QStringList, Lines);
+    QFETCH(QString, Expected);
+    QCOMPARE(::LineForm(Lines), Expected);
+}
+
+void TestPlaceholderEngine::ExpandSnippet_data()
+{
+    QTest::addColumn<QString>("Template");
+    QTest::addColumn<QStringList>("Values");
+    QTest::addColumn<QString>("Expected");
+
+    QTest::newRow("a copy per value")
+        << "Dear ${name}," << QStringList{"Ann", "Bob"} << "Dear Ann,\r\nDear Bob,\r\n";
+    QTest::newRow("incomplete group keeps its placeholders")
+        << "${a}-${b}" << QStringList{"1", "2", "3"} << "1-2\r\n3-${b}\r\n";
+    QTest::newRow("unfilled placeholders as written")
+        << "${A}-${b}-${a}-${B}" << QStringList{"1"} << "1-${b}-1-${B}\r\n";
+    QTest::newRow("one name in three spellings")
+        << "${Key} ${KEY} ${key}" << QStringList{"x"} << "x x x\r\n";
+    QTest::newRow("copies of several lines")
+        << "To: ${to}\nRe: ${re}\n\n${to}!\n"
+        << QStringList{"A", "x", "B", "y"}
+        << "To: A\r\nRe: x\r\n\r\nA!\r\nTo: B\r\nRe: y\r\n\r\nB!\r\n";
+    QTest::newRow("no placeholders, values") << "abc" << QStringList{"x", "y"} << "abc\r\n";
+    QTest::newRow("no placeholders, no values") << "a\r\nb\n" << QStringList{} << "a\r\nb\r\n";
+    QTest::newRow("empty template") << "" << QStringList{"x"} << "";
+    QTest::newRow("names but no values") << "${a}" << QStringList{} << "";
+    QTest::newRow("empty value") << "[${x}]" << QStringList{"", "y"} << "[]\r\n[y]\r\n";
+    // Once with plain values, once with values that go by the replacement rules.
+    for (const auto& [Name, Value, Text] :
+         {std::tuple{"not placeholders stay", "v", "v"}, {"not placeholders stay, $$", "$$", "$"}})
+        QTest::newRow(Name)
+            << "${a b} ${} ${-x} ${名前} ${ſ} ${\u212A} ${s} ${k}" << QStringList{Value, Value}
+            << QStringLiteral("${a b} ${} ${-x} ${名前} ${ſ} ${\u212A} %1 %1\r\n").arg(Text);
+    QTest::newRow("two backslashes") << "${x}" << QStringList{"C:\\\\temp"} << "C:\\temp\r\n";
+    QTest::newRow("one backslash") << "${x}" << QStringList{"C:\\temp"} << "C:\\temp\r\n";
+    QTest::newRow("$100") << "${x}" << QStringList{"$100"} << "00\r\n";
+    QTest::newRow("$$5") << "${x}" << QStringList{"$$5"} << "$5\r\n";
+    QTest::newRow("$0!") << "${X}" << QStringList{"$0!"} << "${X}!\r\n";
+    QTest::newRow("$ and \\ at the end")
+        << "${a} ${b}" << QStringList{"US$", "C:\\"} << "US$ C:\\\r\n";
+    QTest::newRow("value brings a later name")
+        << "${a} ${b}" << QStringList{"${b}", "B"} << "B B\r\n";
+    QTest::newRow("value brings an earlier name")
+        << "${a}${b}" << QStringList{"x", "${a}"} << "x${a}\r\n";
+    QTest::newRow("value brings its own name") << "${a}" << QStringList{"<${A}>"} << "<${A}>\r\n";
+    QTest::newRow("value brings a later name that got no value")
+        << "${a} ${b}" << QStringList{"${B}"} << "${B} ${b}\r\n";
+    QTest::newRow("value joins template text into a later name")
+        << "${${a}} $${a}b} ${b}" << QStringList{"b", "B"} << "B $bb} B\r\n";
+    QTest::newRow("empty value joins template text into a later name")
+        << "$${a}{b} ${b}" << QStringList{"", "B"} << "B B\r\n";
+    QTest::newRow("value with $ joins template text into a later name")
+        << "${a}{b} ${b}" << QStringList{"$", "B"} << "B B\r\n";
+    QTest::newRow("value with { joins template text into a later name")
+        << "$${a}b} ${b}" << QStringList{"{", "B"} << "B B\r\n";
+    QTest::newRow("value with } joins template text into a later name")
+        << "${b${a} ${b}" << QStringList{"}", "B"} << "B B\r\n";
+    QTest::newRow("$_ is the working text")
+        << "x${a}y" << QStringList{"[$_]"} << "x[x${a}y\r\n]y\r\n";
+    QTest::newRow("$` and $' within the working text")
+        << "${a}|${b}" << QStringList{"A", "($`,$')"} << "A|(A|,\r\n)\r\n";
+    QTest::newRow("case of the placeholder")
+        << "${user_name}" << QStringList{"\\I0 \\U0"} << "${User_Name} ${USER_NAME}\r\n";
+}
+
+void TestPlaceholderEngine::ExpandSnippet()
+{
+    QFETCH(QString, Template);
+    QFETCH(QStringList, Values);
+    QFETCH(QString, Expected);
+    const QStringList Lines = SplitLines(Template);
+    QCOMPARE(::ExpandSnippet(::LineForm(Lines), ::CollectParams(Lines), Values), Expected);
+}
+
+// Random templates and values full of "$", braces and backslashes, against the rules applied
+// literally; the seed is in the message of a failure.
+void TestPlaceholderEngine::ExpandSnippetAsTheRulesSay()
+{
+    const QStringList TemplatePieces = {"${a}", "${B}", "${c}", "$", "{", "}",
+                                        "${",   "{b}",  "b}",   "b", " ", "\n"};
+    const QStringList ValuePieces = {"${a}", "${b}", "$", "{", "}", "\\", "b",
+                                     "0",    "&",    "_", "`", "'", "x",  "é"};
+    const quint32 Seed = QRandomGenerator::global()->generate();
+    QRandomGenerator Random(Seed);
+    for (int Case = 0; Case < 20000; ++Case) {
+        const QStringList Lines = SplitLines(RandomText(Random, TemplatePieces, 8));
+        QStringList Values;
+        for (int Index = Random.bounded(7); Index > 0; --Index)
+            Values.append(Random.bounded(2) == 0
+                              ? RandomText(Random, ValuePieces, 1 + Random.bounded(2))
+                              : RandomText(Random, {"", "b", "x", "é-"}, 1));
+        const QString TemplateLineForm = ::LineForm(Lines);
+        const QStringList Params = ::CollectParams(Lines);
+        const QString Expected = ReferenceExpansion(TemplateLineForm, Params, Values);
+        const QString Actual = ::ExpandSnippet(TemplateLineForm, Params, Values);
+        if (Actual != Expected)
+            QFAIL(qPrintable(QStringLiteral("seed %1, template \"%2\", values \"%3\": \"%4\", "
+                                            "expected \"%5\"")
+                                 .arg(Seed)
+                                 .arg(TemplateLineForm, Values.join(u'|'), Actual, Expected)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPlaceholderEngine)
+#include "TestPlaceholderEngine.moc"
