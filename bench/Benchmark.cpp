@@ -1,10 +1,14 @@
 // Measures the start-up and per-use costs of the viewer's core on synthetic data: settings,
 // snippet texts, and the catalogue (scan, one keystroke with its tree shown, memory) for each
-// library size on the command line, 10,000 and 100,000 snippets when none is given.
+// library size on the command line, 10,000 and 100,000 snippets when none is given; and the
+// expander's placeholder engine on a large template.
 // Prints a table for people, then one JSON line for machines.
 
+#include "BenchmarkReport.h"
 #include "ClassSetting.h"
 #include "IniFile.h"
+#include "LargeTemplate.h"
+#include "PlaceholderEngine.h"
 #include "SnippetCatalogue.h"
 #include "SnippetTreeDelegate.h"
 #include "SnippetTreeModel.h"
@@ -37,116 +41,6 @@
 namespace {
 
 const QString FileMask = QStringLiteral("*.snippet");
-
-struct TMeasurement
-{
-    QString Key;          // for machines
-    QString Label;        // for people
-    int SnippetCount = 0; // the library's size, 0 when the measurement has none
-    double Value = 0;
-    QString Unit;
-    std::optional<double> Target; // an upper bound
-    bool Pass() const { return !Target || Value <= *Target; }
-};
-
-// Counts whole, times to a few significant digits.
-int Decimals(const TMeasurement& Measurement)
-{
-    const double Value = std::abs(Measurement.Value);
-    if (Measurement.Unit.isEmpty() && Value == std::floor(Value))
-        return 0;
-    return Value < 10 ? 3 : Value < 100 ? 2 : 1;
-}
-
-QString TargetText(const TMeasurement& Measurement)
-{
-    if (!Measurement.Target)
-        return QString();
-    const QString Unit = Measurement.Unit.isEmpty() ? QString() : ' ' + Measurement.Unit;
-    return QStringLiteral("<= %1%2 %3")
-        .arg(*Measurement.Target)
-        .arg(Unit, Measurement.Pass() ? QStringLiteral("ok") : QStringLiteral("MISSED"));
-}
-
-class TReport
-{
-public:
-    void Add(const QString& Key, const QString& Label, int SnippetCount, double Value,
-             const QString& Unit = QString(), std::optional<double> Target = {})
-    {
-        FMeasurements.push_back({Key, Label, SnippetCount, Value, Unit, Target});
-    }
-
-    void Print() const
-    {
-        QTextStream Out(stdout);
-        bool Pass = true;
-        QJsonArray Items;
-        Out << QStringLiteral("%1 %2 %3 %4\n")
-                   .arg(QStringLiteral("measurement"), -44)
-                   .arg(QStringLiteral("snippets"), 9)
-                   .arg(QStringLiteral("value"), 16)
-                   .arg(QStringLiteral("target"), 16);
-        for (const TMeasurement& Measurement : FMeasurements) {
-            const QString Value = QString::number(Measurement.Value, 'f', Decimals(Measurement));
-            Out << QStringLiteral("%1 %2 %3 %4\n")
-                       .arg(Measurement.Label, -44)
-                       .arg(Measurement.SnippetCount ? QString::number(Measurement.SnippetCount)
-                                                     : QStringLiteral("-"),
-                            9)
-                       .arg(Value + ' ' + Measurement.Unit, 16)
-                       .arg(TargetText(Measurement), 16);
-            QJsonObject Item{{"key", Measurement.Key},
-                             {"value", std::round(Measurement.Value * 1000) / 1000}};
-            if (!Measurement.Unit.isEmpty())
-                Item["unit"] = Measurement.Unit;
-            if (Measurement.SnippetCount)
-                Item["snippets"] = Measurement.SnippetCount;
-            if (Measurement.Target) {
-                Item["target"] = *Measurement.Target;
-                Item["pass"] = Measurement.Pass();
-            }
-            Items.append(Item);
-            Pass = Pass && Measurement.Pass();
-        }
-        Out << QJsonDocument(
-                   QJsonObject{{"benchmark", "Quillary"}, {"pass", Pass}, {"measurements", Items}})
-                   .toJson(QJsonDocument::Compact)
-            << "\n";
-    }
-
-private:
-    std::vector<TMeasurement> FMeasurements;
-};
-
-double Milliseconds(const QElapsedTimer& Timer)
-{
-    return Timer.nsecsElapsed() / 1e6;
-}
-
-double Percentile(std::vector<double> Values, int Percent)
-{
-    std::sort(Values.begin(), Values.end());
-    const size_t Rank = size_t(std::ceil(Values.size() * Percent / 100.0));
-    return Values[std::max<size_t>(Rank, 1) - 1];
-}
-
-double Median(const std::vector<double>& Values)
-{
-    return Percentile(Values, 50);
-}
-
-double MedianMilliseconds(int Repetitions, const std::function<void()>& Work)
-{
-    std::vector<double> Times;
-    for (int I = 0; I < Repetitions; ++I) {
-        QElapsedTimer Timer;
-        Timer.start();
-        Work();
-        Times.push_back(Milliseconds(Timer));
-    }
-    return Median(Times);
-}
 
 // An INI file as it looks after a few months: the settings and two placement sections.
 void WriteTypicalIniFile(const QString& Path)
@@ -193,6 +87,31 @@ void MeasureSettingsAndTexts(TReport& Report)
     };
     Report.Add("read_snippet_texts", "read 1000 snippet texts", 0, MedianMilliseconds(20, ReadAll),
                "ms");
+}
+
+// The expander's work on every change of the values: a template of 300 lines with 20 names and
+// 10,000 values, 500 copies.
+void MeasureExpansion(TReport& Report)
+{
+    const QStringList Lines = LargeTemplateLines();
+    const QString Template = LineForm(Lines);
+    QStringList Params;
+    Report.Add("expand_collect_params", "expander: collect names of 300 lines", 0,
+               MedianMilliseconds(20, [&] { Params = CollectParams(Lines); }), "ms");
+    const QStringList Values = LargeValues(QStringLiteral("値%1"));
+    const QStringList DollarValues = LargeValues(QStringLiteral("US$$%1"));
+    Report.Add("expand_snippet", "expander: expand 10,000 values, median", 0,
+               MedianMilliseconds(7, [&] { ExpandSnippet(Template, Params, Values); }), "ms", 50);
+    // A "$" in every value: each copy is filled name after name by the regex.
+    Report.Add("expand_snippet_dollar", "  values with \"$$\", median", 0,
+               MedianMilliseconds(3, [&] { ExpandSnippet(Template, Params, DollarValues); }), "ms");
+    // One call per copy, as a window that expands only the copies that changed does.
+    const auto ByCopy = [&] {
+        for (qsizetype First = 0; First < Values.size(); First += Params.size())
+            ExpandSnippet(Template, Params, Values.mid(First, Params.size()));
+    };
+    Report.Add("expand_snippet_by_copy", "  one call per copy, all 500, median", 0,
+               MedianMilliseconds(7, ByCopy), "ms");
 }
 
 // Runs find over Root as a user would, its list written to OutputPath, and returns the
@@ -441,8 +360,9 @@ int main(int argc, char** argv)
     QApplication Application(argc, argv);
     std::setlocale(LC_ALL, "");
 
-    TReport Report;
+    TReport Report(QStringLiteral("Quillary"));
     MeasureSettingsAndTexts(Report);
+    MeasureExpansion(Report);
     for (const int Count : SnippetCounts(Application.arguments()))
         MeasureCatalogue(Report, Count);
     Report.Print();

@@ -1,16 +1,181 @@
 #include "FormMain.h"
 
+#include "ClipboardText.h"
+#include "Errors.h"
+#include "ExpanderTexts.h"
+#include "FormPlacement.h"
+#include "FormSetting.h"
 #include "GuardedApplication.h"
+#include "HelpWindow.h"
+#include "PlaceholderEngine.h"
+#include "PlainTextView.h"
 #include "ProgramTitle.h"
+#include "RichTextFile.h"
+#include "TextFile.h"
+#include "UnitCommon.h"
 
-TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent)
+#include <QAction>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextEdit>
+#include <new>
+
+TMainForm::TMainForm(const QStringList& Arguments, QWidget* Parent)
+    : QMainWindow(Parent), FArguments(Arguments)
 {
     setObjectName(QStringLiteral("MainForm"));
-    resize(653, 416);
+    CreateActions();
+    CreateControls();
+    CreateMenus();
+
+    connect(RichEditBefore, &QTextEdit::textChanged, this, &TMainForm::RichEditBeforeChange);
+    connect(MemoParams, &QPlainTextEdit::textChanged, this, &TMainForm::MemoParamsChange);
+    connect(ActionCopyText, &QAction::triggered, this, &TMainForm::ActionCopyTextExecute);
+    connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
+    connect(ActionSetting, &QAction::triggered, this, &TMainForm::ActionSettingExecute);
+    connect(ActionShowHelp, &QAction::triggered, this, &TMainForm::ActionShowHelpExecute);
+
     RunGuarded([this] { FormCreate(); });
 }
 
+TMainForm::~TMainForm()
+{
+    RunGuarded([this] {
+        if (FPlacement != nullptr)
+            FPlacement->SavePlacement();
+    });
+}
+
+// --- Start-up and shutdown ---
+
 void TMainForm::FormCreate()
 {
+    // The sample stands until a file replaces it; the help file is found when F1 asks.
+    RichEditBefore->setPlainText(ExpanderTexts::SampleTemplate);
+    BindPlacementStorage();
     SetTitleFromVersionInfo(*this);
+}
+
+void TMainForm::BindPlacementStorage()
+{
+    FPlacement = std::make_unique<TFormPlacement>(*this, GetIniFilePath());
+    FPlacement->AddStoredProperty(
+        ExpanderTexts::PanelLeftWidthKey, [this] { return PanelLeft->width(); },
+        [this](int Width) { SetTemplatePaneWidth(Width); });
+}
+
+void TMainForm::SetTemplatePaneWidth(int Width)
+{
+    // Before the first show no layout has run, and the splitter still has a new widget's size.
+    layout()->activate();
+    centralWidget()->layout()->activate();
+    Splitter1->setSizes({Width, qMax(0, Splitter1->width() - Width - Splitter1->handleWidth())});
+}
+
+void TMainForm::setVisible(bool Visible)
+{
+    if (Visible && !FFormShown) {
+        FFormShown = true;
+        if (FPlacement != nullptr)
+            RunGuarded([this] { FPlacement->RestorePlacement(); });
+        RunGuarded([this] { FormShow(); });
+    }
+    QMainWindow::setVisible(Visible);
+}
+
+void TMainForm::FormShow()
+{
+    if (FArguments.size() != 1)
+        return;
+    LoadTemplateFile(FArguments.first());
+    MemoParamsChange();
+}
+
+void TMainForm::LoadTemplateFile(const QString& Path)
+{
+    {
+        // The document changes more than once while a file loads; the chain runs once, after.
+        const QSignalBlocker Blocker(RichEditBefore);
+        try {
+            LoadRichOrPlainText(Path, *RichEditBefore->document());
+        } catch (const std::bad_alloc&) {
+            throw EProgramError(ExpanderTexts::StreamReadFailed);
+        }
+    }
+    RichEditBeforeChange();
+}
+
+// --- The two chains ---
+
+void TMainForm::RichEditBeforeChange()
+{
+    const QStringList Lines = SplitLines(RichEditBefore->toPlainText());
+    FParams = CollectParams(Lines);
+    FExpansion.SetTemplate(LineForm(Lines), FParams);
+    {
+        // The chain goes on below also where the box held the names already.
+        const QSignalBlocker Blocker(MemoParams);
+        MemoParams->setPlainText(FParams.join(QLatin1Char('\n')));
+    }
+    MemoParamsChange();
+}
+
+void TMainForm::MemoParamsChange()
+{
+    const TTextChange Change = FExpansion.SetValues(SplitLines(MemoParams->toPlainText()));
+    if (Change.Length != 0 || !Change.Text.isEmpty())
+        RichEditAfter->ReplaceText(Change.Start, Change.Length, Change.Text);
+}
+
+// --- Actions ---
+
+void TMainForm::ActionCopyTextExecute()
+{
+    // Enter can come before the idle update has disabled the action.
+    if (RichEditAfter->Text().isEmpty())
+        return;
+    CopyTextToClipboard(LineForm(SplitLines(RichEditAfter->Text())));
+    close();
+}
+
+void TMainForm::ActionCopyTextUpdate(QAction* Action)
+{
+    Action->setEnabled(!RichEditAfter->Text().isEmpty());
+}
+
+void TMainForm::ActionExitExecute()
+{
+    close();
+}
+
+void TMainForm::ActionSettingExecute()
+{
+    TSettingForm Form(this);
+    Form.exec();
+}
+
+void TMainForm::ActionShowHelpExecute()
+{
+    ShowHelp(GetHelpFilePath());
+}
+
+// --- Keys ---
+
+void TMainForm::keyPressEvent(QKeyEvent* Event)
+{
+    // What the focused control leaves: Enter presses the default button, Esc the cancel button.
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ButtonCopy->click();
+        break;
+    case Qt::Key_Escape:
+        ButtonExit->click();
+        break;
+    default:
+        QMainWindow::keyPressEvent(Event);
+    }
 }

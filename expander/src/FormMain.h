@@ -1,16 +1,92 @@
 #pragma once
 
-// The expander's single window; the program ends when it closes.
+// The expander's only window: the template, the values typed for its placeholders, and their
+// expansion, which Copy puts on the clipboard before the window closes and the program ends. It
+// lives from start to exit. Its handlers stay short: the engine and the kept expansion do the
+// work; an error of a handler is shown in the standard error box and the window stays.
 
+#include "SnippetExpansion.h"
+
+#include <QCoreApplication>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class TActionList;
+class TFormPlacement;
+class TPlainTextView;
 
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* Parent = nullptr);
+    // Arguments are the command line without the program: exactly one names the file to load.
+    explicit TMainForm(const QStringList& Arguments = QCoreApplication::arguments().mid(1),
+                       QWidget* Parent = nullptr);
+    ~TMainForm() override;
+
+    // The first show restores the placement and loads the file before the window appears.
+    void setVisible(bool Visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+    // The form's controls, actions and menus (FormMainControls.cpp).
+    void CreateActions();
+    void CreateControls();
+    void CreateMenus();
+    QAction* AddAction(const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
+                       std::function<void(QAction*)> OnUpdate);
+
     void FormCreate();
+    void FormShow();
+    void BindPlacementStorage();
+    void SetTemplatePaneWidth(int Width);
+    void LoadTemplateFile(const QString& Path);
+    void RichEditBeforeChange();
+    void MemoParamsChange();
+
+    void ActionCopyTextExecute();
+    void ActionCopyTextUpdate(QAction* Action);
+    void ActionExitExecute();
+    void ActionSettingExecute();
+    void ActionShowHelpExecute();
+
+    QStringList FArguments;
+    QStringList FParams;
+    TSnippetExpansion FExpansion;
+    std::unique_ptr<TFormPlacement> FPlacement;
+    bool FFormShown = false;
+
+    QWidget* PanelUp = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* PanelLeft = nullptr;
+    QLabel* Label3 = nullptr;
+    QTextEdit* RichEditBefore = nullptr;
+    QWidget* PanelRight = nullptr;
+    QLabel* Label2 = nullptr;
+    TPlainTextView* RichEditAfter = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* MemoParams = nullptr;
+    QPushButton* ButtonCopy = nullptr;
+    QPushButton* ButtonExit = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    TActionList* ActionList1 = nullptr;
+    QAction* ActionCopyText = nullptr;
+    QAction* ActionExit = nullptr;
+    QAction* ActionSetting = nullptr;
+    QAction* ActionShowHelp = nullptr;
+    QAction* ActionShowVersionInfo = nullptr;
 };

@@ -1,10 +1,20 @@
+#include "ClipboardManager.h"
+#include "ClipboardText.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
+#include "TerminationSignals.h"
 
 int main(int Argc, char** Argv)
 {
     TGuardedApplication Application(Argc, Argv);
-    TMainForm MainForm;
-    MainForm.show();
-    return Application.exec();
+    ExitOnTerminationSignals();
+    int ExitCode;
+    {
+        TMainForm MainForm;
+        MainForm.show();
+        ExitCode = Application.exec();
+    }
+    // The copied expansion must stay pasteable after the expander has gone.
+    KeepClipboardAfterExit(ClipboardManagerRuns());
+    return ExitCode;
 }

@@ -1,0 +1,149 @@
+// Measures the expander's window with a large input: the template of 300 lines with 20 names
+// and the 10,000 values of the engine's figures (LargeTemplate.h). A change is one edit in the
+// values box with all that it sets off: the change handler, the expansion, the result pane's
+// update, and the layout and painting that follow. A program of its own, since both programs'
+// windows are named TMainForm. Prints a table for people, then one JSON line for machines.
+
+#include "BenchmarkReport.h"
+#include "FormMain.h"
+#include "GuardedApplication.h"
+#include "LargeTemplate.h"
+#include "PlaceholderEngine.h"
+#include "PlainTextView.h"
+#include "TextFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <clocale>
+
+namespace {
+
+// Budget of one change, as the user feels it while typing.
+constexpr double ChangeTarget = 50;
+
+QPlainTextEdit* ValuesBox(const TMainForm& Form)
+{
+    return Form.findChild<QPlainTextEdit*>(QStringLiteral("MemoParams"));
+}
+
+TPlainTextView* ResultPane(const TMainForm& Form)
+{
+    return Form.findChild<TPlainTextView*>(QStringLiteral("RichEditAfter"));
+}
+
+void PressKey(QWidget* Target, int Key, const QString& Text)
+{
+    QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    QApplication::sendEvent(Target, &Press);
+    QKeyEvent Release(QEvent::KeyRelease, Key, Qt::NoModifier, Text);
+    QApplication::sendEvent(Target, &Release);
+}
+
+// The milliseconds from the change until the window has drawn it.
+double TimeChange(const std::function<void()>& Change)
+{
+    QElapsedTimer Timer;
+    Timer.start();
+    Change();
+    QApplication::processEvents();
+    return Milliseconds(Timer);
+}
+
+// Keys pressed at the start of value lines spread over the box; the cursor is placed outside
+// the measurement.
+std::vector<double> TimeKeys(TMainForm& Form, int Key, const QString& Text)
+{
+    QPlainTextEdit* Box = ValuesBox(Form);
+    std::vector<double> Times;
+    for (int Line = 137; Line < 10'000; Line += 331) {
+        Box->setTextCursor(QTextCursor(Box->document()->findBlockByNumber(Line)));
+        Times.push_back(TimeChange([&] { PressKey(Box, Key, Text); }));
+    }
+    return Times;
+}
+
+// Key, label: which values, Format: the values as LargeValues makes them; Target: the budget
+// of a change, where there is one.
+void MeasureValues(TReport& Report, const QString& Template, const QString& Key,
+                   const QString& Label, const QString& Format, std::optional<double> Target)
+{
+    TMainForm Form({Template});
+    Form.show();
+    QApplication::processEvents();
+    const QString Values = LargeValues(Format).join(u'\n');
+    Report.Add(Key + "_paste", Label + ": 10,000 values pasted", 0,
+               TimeChange([&] { ValuesBox(Form)->setPlainText(Values); }), "ms");
+    Report.Add(Key + "_result_lines", "  lines of the result", 0,
+               ResultPane(Form)->Text().count(u'\n'));
+
+    const std::vector<double> Typed = TimeKeys(Form, Qt::Key_X, QStringLiteral("x"));
+    Report.Add(Key + "_keystroke_median",
+               QStringLiteral("  character typed in a value, median of %1").arg(Typed.size()), 0,
+               Median(Typed), "ms", Target);
+    Report.Add(Key + "_keystroke_max", "  character typed in a value, slowest", 0,
+               Percentile(Typed, 100), "ms");
+    const std::vector<double> Entered = TimeKeys(Form, Qt::Key_Return, QStringLiteral("\r"));
+    Report.Add(Key + "_enter_median", "  Enter: later groups shift, median", 0, Median(Entered),
+               "ms", Target);
+    const std::vector<double> Removed = TimeKeys(Form, Qt::Key_Backspace, QString());
+    Report.Add(Key + "_backspace_median", "  Backspace: a value removed, median", 0,
+               Median(Removed), "ms", Target);
+    Report.Add(Key + "_repaint_median", "  repaint alone, nothing changed, median", 0,
+               MedianMilliseconds(20,
+                                  [&] {
+                                      ResultPane(Form)->viewport()->update();
+                                      ValuesBox(Form)->viewport()->update();
+                                      QApplication::processEvents();
+                                  }),
+               "ms");
+    // Last, since it closes the window.
+    Report.Add(Key + "_copy", "  Copy: the result on the clipboard", 0, TimeChange([&] {
+                   Form.findChild<QAction*>(QStringLiteral("ActionCopyText"))->trigger();
+               }),
+               "ms");
+}
+
+void MeasureTemplateKeystroke(TReport& Report, const QString& Template)
+{
+    TMainForm Form({Template});
+    Form.show();
+    QApplication::processEvents();
+    auto* Pane = Form.findChild<QTextEdit*>(QStringLiteral("RichEditBefore"));
+    std::vector<double> Times;
+    for (int Line = 5; Line < 300; Line += 29) {
+        Pane->setTextCursor(QTextCursor(Pane->document()->findBlockByNumber(Line)));
+        Times.push_back(TimeChange([&] { PressKey(Pane, Qt::Key_X, QStringLiteral("x")); }));
+    }
+    Report.Add("template_keystroke_median", "template: character typed, values reset, median", 0,
+               Median(Times), "ms", ChangeTarget);
+}
+
+} // namespace
+
+int main(int Argc, char** Argv)
+{
+    // The windows need a platform, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TGuardedApplication Application(Argc, Argv);
+    std::setlocale(LC_ALL, "");
+
+    QTemporaryDir Directory;
+    const QString Template = Directory.filePath(QStringLiteral("large.snippet"));
+    WriteUserFile(Template, LineForm(LargeTemplateLines()), TTextEncoding::Utf8);
+
+    TReport Report(QStringLiteral("Fillora"));
+    MeasureValues(Report, Template, QStringLiteral("plain"), QStringLiteral("plain values"),
+                  QStringLiteral("値%1"), ChangeTarget);
+    // A "$" in every value takes the engine's slow way, whose figure has no target either.
+    MeasureValues(Report, Template, QStringLiteral("dollar"), QStringLiteral("values with \"$$\""),
+                  QStringLiteral("US$$%1"), {});
+    MeasureTemplateKeystroke(Report, Template);
+    Report.Print();
+    return 0;
+}

@@ -1,0 +1,98 @@
+// The expander as the desktop starts it for a template file: the built program, copied fresh
+// beside nothing of its own, inside the private X session of scripts/desktop-session.sh, which
+// runs no clipboard manager. Keys are pressed with xdotool; the clipboard is read with xclip.
+
+#include "DesktopSession.h"
+#include "TestFiles.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What another program reads from the clipboard; empty when it cannot.
+QString ClipboardText()
+{
+    return ToolOutput(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+}
+
+// The window that has the keyboard focus; 0 for none.
+quint64 ActiveWindow()
+{
+    return ToolOutput(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
+}
+
+} // namespace
+
+class TestExpanderDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void CopiedExpansionOutlivesTheExpander();
+};
+
+void TestExpanderDesktop::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run me through scripts/desktop-session.sh");
+    const QString Built = qEnvironmentVariable("FILLORA_EXE");
+    QVERIFY2(QFileInfo(Built).isExecutable(), qPrintable("FILLORA_EXE = " + Built));
+    for (const char* Tool : {"xdotool", "xprop", "xclip"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty(), Tool);
+}
+
+// Copy closes the window at once; the process stays without windows, serving the expansion,
+// until another program copies.
+void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
+{
+    const QString Expected = QStringLiteral("Dear 佐藤,\r\nbye\r\n");
+    QTemporaryDir Directory;
+    QVERIFY(Directory.isValid());
+    const QString Copy = CopyExecutable(qEnvironmentVariable("FILLORA_EXE"), Directory.path());
+    QVERIFY(!Copy.isEmpty());
+    const QString Template = WriteFileBytes(Directory.filePath(QStringLiteral("letter.snippet")),
+                                            "Dear ${name},\nbye\n");
+
+    QProcess Expander;
+    Expander.setProcessChannelMode(QProcess::ForwardedChannels);
+    Expander.start(Copy, {Template});
+    QVERIFY2(Expander.waitForStarted(DesktopTimeout), qPrintable(Expander.errorString()));
+    const auto Stop = qScopeGuard([&Expander] {
+        Expander.kill();
+        Expander.waitForFinished(DesktopTimeout);
+    });
+    const qint64 Pid = Expander.processId();
+    QVERIFY2(WaitFor([&] { return VisibleTopLevelWindowsOf(Pid).contains(ActiveWindow()); }),
+             "no active window");
+
+    // The values box by its access key, its one name replaced by a value, then Copy by its own.
+    QVERIFY(Xdotool({"key", "alt+p", "ctrl+a"}));
+    QVERIFY(Xdotool({"type", "--delay", "50", QStringLiteral("佐藤")}));
+    QVERIFY(Xdotool({"key", "alt+c"}));
+    QVERIFY2(WaitFor([&] { return VisibleTopLevelWindowsOf(Pid).isEmpty(); }),
+             "window still shown");
+    QVERIFY(Expander.state() == QProcess::Running);
+    QCOMPARE(ClipboardText(), Expected);
+
+    // -quiet keeps xclip in the foreground, serving the clipboard until the test ends.
+    QProcess Other;
+    Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
+    const auto StopOther = qScopeGuard([&Other] {
+        Other.kill();
+        Other.waitForFinished(DesktopTimeout);
+    });
+    Other.write("other");
+    Other.closeWriteChannel();
+    QVERIFY2(WaitFor([&] { return Expander.state() == QProcess::NotRunning; }),
+             "still running after xclip copied");
+    QCOMPARE(Expander.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Expander.exitCode(), 0);
+    QCOMPARE(ClipboardText(), QStringLiteral("other"));
+}
+
+QTEST_GUILESS_MAIN(TestExpanderDesktop)
+#include "TestExpanderDesktop.moc"

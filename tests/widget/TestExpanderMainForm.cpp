@@ -1,0 +1,453 @@
+#include "ActionList.h"
+#include "ExpanderTexts.h"
+#include "FormMain.h"
+#include "FormSetting.h"
+#include "GuardedApplication.h"
+#include "IniFile.h"
+#include "MessageBox.h"
+#include "PlaceholderEngine.h"
+#include "PlainTextView.h"
+#include "ProgramEnd.h"
+#include "TestFiles.h"
+#include "TextFile.h"
+#include "UnitCommon.h"
+#include "VersionInfo.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+const TVersionBlockRegistration
+    VersionBlock({{QStringLiteral("ProductName"), QStringLiteral("Fillora")}});
+
+const QString Untouched = QStringLiteral("untouched");
+const QString Hello = QStringLiteral("Hello ${who}, ${who}!");
+
+template <typename T> T* Control(const TMainForm& Form, const char* Name)
+{
+    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
+    if (Found == nullptr)
+        qFatal("the main window has no %s", Name);
+    return Found;
+}
+
+QTextEdit* TemplatePane(const TMainForm& Form)
+{
+    return Control<QTextEdit>(Form, "RichEditBefore");
+}
+
+QPlainTextEdit* ValuesBox(const TMainForm& Form)
+{
+    return Control<QPlainTextEdit>(Form, "MemoParams");
+}
+
+QString TemplateText(const TMainForm& Form)
+{
+    return TemplatePane(Form)->toPlainText();
+}
+
+QString ValuesText(const TMainForm& Form)
+{
+    return ValuesBox(Form)->toPlainText();
+}
+
+QString ResultText(const TMainForm& Form)
+{
+    return Control<TPlainTextView>(Form, "RichEditAfter")->Text();
+}
+
+// Whether Copy and its button are both Enabled once the window's idle moment has come.
+bool CopyIs(const TMainForm& Form, bool Enabled)
+{
+    Control<TActionList>(Form, "ActionList1")->UpdateActions();
+    return Control<QAction>(Form, "ActionCopyText")->isEnabled() == Enabled &&
+           Control<QPushButton>(Form, "ButtonCopy")->isEnabled() == Enabled;
+}
+
+// The engine's result for the template text and values text as the panes hold them, shown with
+// LF line ends as the result pane holds it.
+QString Expected(const QString& Template, const QString& Values)
+{
+    const QStringList Lines = SplitLines(Template);
+    return ExpandSnippet(LineForm(Lines), CollectParams(Lines), SplitLines(Values))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Keystrokes with their text, which QTest::keyClicks refuses beyond Latin-1; "\n" is Enter.
+void TypeText(QWidget* Target, const QString& Text)
+{
+    for (const QChar Character : Text) {
+        const bool Enter = Character == u'\n';
+        const Qt::Key Key = Enter ? Qt::Key_Return : Qt::Key_unknown;
+        const QString KeyText = Enter ? QStringLiteral("\r") : QString(Character);
+        QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, KeyText);
+        QApplication::sendEvent(Target, &Press);
+        QKeyEvent Release(QEvent::KeyRelease, Key, Qt::NoModifier, KeyText);
+        QApplication::sendEvent(Target, &Release);
+    }
+}
+
+// Puts the cursor of a text box at the start of Line (0-based), or at the end.
+void MoveToLine(QPlainTextEdit* Box, int Line)
+{
+    QTextCursor Cursor(Box->document()->findBlockByNumber(Line));
+    if (Line < 0)
+        Cursor.movePosition(QTextCursor::End);
+    Box->setTextCursor(Cursor);
+}
+
+bool ShowAndActivate(TMainForm& Form)
+{
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    return QTest::qWaitForWindowActive(&Form);
+}
+
+} // namespace
+
+// The window keeps its INI file and finds its help guide next to the running executable, here
+// the test's own.
+class TestExpanderMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void WithoutOneArgumentTheSampleStands_data();
+    void WithoutOneArgumentTheSampleStands();
+    void OneFileIsLoadedAndExpanded_data();
+    void OneFileIsLoadedAndExpanded();
+    void UnopenableFileIsReportedAndTheSampleStays();
+    void TypedValuesFillOneCopyPerGroup();
+    void EditingAnywhereInManyValuesKeepsTheResultExact();
+    void TypingInTheTemplateResetsTheValues();
+    void EmptyValuesEmptyTheResultAndDisableCopy();
+    void CopyOrExitEndsTheProgram_data();
+    void CopyOrExitEndsTheProgram();
+    void HelpAndSettingsKeys();
+    void TemplatePaneWidthSurvivesARestart();
+
+private:
+    QString WriteTemplate(const QByteArray& Bytes,
+                          const QString& Name = QStringLiteral("t.snippet"));
+    void RemoveFilesBesideExecutable();
+
+    QList<TMessageBoxRequest> FShown;
+    std::unique_ptr<QTemporaryDir> FDirectory;
+};
+
+QString TestExpanderMainForm::WriteTemplate(const QByteArray& Bytes, const QString& Name)
+{
+    return WriteFileBytes(FDirectory->filePath(Name), Bytes);
+}
+
+void TestExpanderMainForm::RemoveFilesBesideExecutable()
+{
+    QFile::remove(GetIniFilePath());
+    QFile::remove(GetHelpFilePath());
+}
+
+void TestExpanderMainForm::init()
+{
+    RemoveFilesBesideExecutable();
+    FShown.clear();
+    SetMessageBoxHandler([this](const TMessageBoxRequest& Request) {
+        FShown.append(Request);
+        return QMessageBox::Ok;
+    });
+    FDirectory = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDirectory->isValid());
+    QGuiApplication::clipboard()->setText(Untouched);
+}
+
+void TestExpanderMainForm::cleanup()
+{
+    SetMessageBoxHandler({});
+    RemoveFilesBesideExecutable();
+}
+
+void TestExpanderMainForm::WithoutOneArgumentTheSampleStands_data()
+{
+    QTest::addColumn<int>("ArgumentCount");
+
+    QTest::newRow("none") << 0;
+    QTest::newRow("two") << 2;
+    QTest::newRow("three") << 3;
+}
+
+void TestExpanderMainForm::WithoutOneArgumentTheSampleStands()
+{
+    QFETCH(int, ArgumentCount);
+    QStringList Arguments;
+    for (int Index = 0; Index < ArgumentCount; ++Index)
+        Arguments.append(WriteTemplate(Hello.toUtf8(), QStringLiteral("%1.snippet").arg(Index)));
+
+    TMainForm Form(Arguments);
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(Form.objectName(), QStringLiteral("MainForm"));
+    QCOMPARE(Form.windowTitle(), QStringLiteral("Fillora"));
+    QCOMPARE(TemplateText(Form), QStringLiteral("for ${i}:= 0 to ${n}-1 do\n"
+                                                "begin\n"
+                                                "  Lines[${i}];  \n"
+                                                "end;"));
+    // The sample is expanded with its own names as the values.
+    QCOMPARE(ValuesText(Form), QStringLiteral("i\nn"));
+    QCOMPARE(ResultText(Form), QStringLiteral("for i:= 0 to n-1 do\n"
+                                              "begin\n"
+                                              "  Lines[i];  \n"
+                                              "end;\n"));
+    QVERIFY(CopyIs(Form, true));
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestExpanderMainForm::OneFileIsLoadedAndExpanded_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Template");
+    QTest::addColumn<QString>("Values");
+    QTest::addColumn<QString>("Result");
+
+    QTest::newRow("plain") << Hello.toUtf8() << Hello << "who"
+                           << "Hello who, who!\n";
+    QTest::newRow("UTF-8 mark, LF")
+        << "\xEF\xBB\xBF" + QStringLiteral("名前: ${name}\nend\n").toUtf8()
+        << QStringLiteral("名前: ${name}\nend\n") << "name" << QStringLiteral("名前: name\nend\n");
+    QTest::newRow("UTF-16LE mark, CR")
+        << "\xFF\xFE" + Utf16LE(QStringLiteral("${Key} ${KEY}\r${b}")) << "${Key} ${KEY}\n${b}"
+        << "Key\nb"
+        << "Key Key\nb\n";
+    QTest::newRow("rich text") << QByteArray("{\\rtf1\\ansi {\\b Dear} $\\{name\\},\\par bye\\par}")
+                               << "Dear ${name},\nbye\n"
+                               << "name"
+                               << "Dear name,\nbye\n";
+    QTest::newRow("no placeholder") << QByteArray("abc") << "abc"
+                                    << ""
+                                    << "abc\n";
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << ""
+                                << "";
+}
+
+void TestExpanderMainForm::OneFileIsLoadedAndExpanded()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Template);
+    QFETCH(QString, Values);
+    QFETCH(QString, Result);
+
+    TMainForm Form({WriteTemplate(Bytes)});
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(TemplateText(Form), Template);
+    QCOMPARE(ValuesText(Form), Values);
+    QCOMPARE(ResultText(Form), Result);
+    QVERIFY(CopyIs(Form, !Result.isEmpty()));
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestExpanderMainForm::UnopenableFileIsReportedAndTheSampleStays()
+{
+    const QString Missing = FDirectory->filePath(QStringLiteral("missing.snippet"));
+    TMainForm Form({Missing});
+    const QString Sample = TemplateText(Form);
+    QVERIFY(ShowAndActivate(Form));
+
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+    QVERIFY2(FShown[0].Text.startsWith(QStringLiteral("ファイル %1 は開けません。 ").arg(Missing)),
+             qPrintable(FShown[0].Text));
+    QCOMPARE(TemplateText(Form), Sample);
+    QCOMPARE(ValuesText(Form), QStringLiteral("i\nn"));
+}
+
+void TestExpanderMainForm::TypedValuesFillOneCopyPerGroup()
+{
+    TMainForm Form({WriteTemplate(Hello.toUtf8())});
+    QVERIFY(ShowAndActivate(Form));
+    ValuesBox(Form)->selectAll();
+    TypeText(ValuesBox(Form), QStringLiteral("Ann\nBob"));
+
+    QCOMPARE(ValuesText(Form), QStringLiteral("Ann\nBob"));
+    QCOMPARE(ResultText(Form), QStringLiteral("Hello Ann, Ann!\nHello Bob, Bob!\n"));
+}
+
+// The result pane is changed in place, group by group: whatever is typed where, it holds the
+// expansion of the whole values box. The template has several lines and two names, so that a
+// copy's place in the pane and the grouping of the values both matter.
+void TestExpanderMainForm::EditingAnywhereInManyValuesKeepsTheResultExact()
+{
+    const QString Template = QStringLiteral("<${a}>\r\n  ${b} ${A}\r\n$_\r\n");
+    TMainForm Form({WriteTemplate(Template.toUtf8())});
+    QVERIFY(ShowAndActivate(Form));
+    QPlainTextEdit* Box = ValuesBox(Form);
+    QStringList Values;
+    for (int Index = 0; Index < 30; ++Index)
+        Values.append(QStringLiteral("v%1").arg(Index));
+    Box->setPlainText(Values.join(u'\n'));
+    QCOMPARE(ResultText(Form), Expected(TemplateText(Form), ValuesText(Form)));
+
+    // A line (-1 for the end), then what is typed at its start ("\n" is Enter).
+    const QList<std::pair<int, QString>> Edits = {
+        {7, QStringLiteral("x")},   {0, QStringLiteral("日本")},    {29, QStringLiteral("\n")},
+        {12, QStringLiteral("\n")}, {-1, QStringLiteral("\nlast")}, {5, QStringLiteral("$0\\U0")},
+    };
+    for (const auto& [Line, Text] : Edits) {
+        MoveToLine(Box, Line);
+        TypeText(Box, Text);
+        QCOMPARE(ResultText(Form), Expected(TemplateText(Form), ValuesText(Form)));
+    }
+    for (const int Line : {3, 20, 0}) {
+        MoveToLine(Box, Line);
+        QTest::keyClick(Box, Qt::Key_Backspace);
+        QCOMPARE(ResultText(Form), Expected(TemplateText(Form), ValuesText(Form)));
+    }
+}
+
+void TestExpanderMainForm::TypingInTheTemplateResetsTheValues()
+{
+    TMainForm Form({WriteTemplate("${b} ${a} ${b}")});
+    QVERIFY(ShowAndActivate(Form));
+    ValuesBox(Form)->selectAll();
+    TypeText(ValuesBox(Form), QStringLiteral("1\n2"));
+    QCOMPARE(ResultText(Form), QStringLiteral("1 2 1\n"));
+
+    TemplatePane(Form)->moveCursor(QTextCursor::End);
+    TypeText(TemplatePane(Form), QStringLiteral(" ${c}"));
+    QCOMPARE(ValuesText(Form), QStringLiteral("b\na\nc"));
+    QCOMPARE(ResultText(Form), QStringLiteral("b a b c\n"));
+}
+
+void TestExpanderMainForm::EmptyValuesEmptyTheResultAndDisableCopy()
+{
+    TMainForm Form({WriteTemplate(Hello.toUtf8())});
+    QVERIFY(ShowAndActivate(Form));
+    QVERIFY(CopyIs(Form, true));
+
+    ValuesBox(Form)->selectAll();
+    QTest::keyClick(ValuesBox(Form), Qt::Key_Delete);
+    QCOMPARE(ResultText(Form), QString());
+    QVERIFY(CopyIs(Form, false));
+
+    // The default button's key does nothing then, however early it comes.
+    const std::optional<int> End = EndRequestedBy(
+        [&] { QTest::keyClick(Control<TPlainTextView>(Form, "RichEditAfter"), Qt::Key_Return); });
+    QVERIFY(!End);
+    QVERIFY(Form.isVisible());
+    QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+}
+
+void TestExpanderMainForm::CopyOrExitEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("Trigger");
+    QTest::addColumn<bool>("Copies");
+
+    QTest::newRow("Copy button") << "ButtonCopy" << true;
+    QTest::newRow("Enter in the result pane") << "Enter" << true;
+    QTest::newRow("Exit button") << "ButtonExit" << false;
+    QTest::newRow("Esc in the values box") << "Esc" << false;
+    QTest::newRow("Exit in the menu") << "ActionExit" << false;
+}
+
+void TestExpanderMainForm::CopyOrExitEndsTheProgram()
+{
+    QFETCH(QString, Trigger);
+    QFETCH(bool, Copies);
+
+    TMainForm Form({WriteTemplate("Dear ${name},\nbye\n")});
+    QVERIFY(ShowAndActivate(Form));
+    ValuesBox(Form)->selectAll();
+    TypeText(ValuesBox(Form), QStringLiteral("Ann\nBob"));
+    QVERIFY(CopyIs(Form, true));
+
+    const std::optional<int> End = EndRequestedBy([&] {
+        if (Trigger == QStringLiteral("Enter"))
+            QTest::keyClick(Control<TPlainTextView>(Form, "RichEditAfter"), Qt::Key_Return);
+        else if (Trigger == QStringLiteral("Esc"))
+            QTest::keyClick(ValuesBox(Form), Qt::Key_Escape);
+        else if (Trigger == QStringLiteral("ActionExit"))
+            Control<QAction>(Form, "ActionExit")->trigger();
+        else
+            QTest::mouseClick(Control<QPushButton>(Form, qPrintable(Trigger)), Qt::LeftButton);
+    });
+    QCOMPARE(End, std::optional<int>(0));
+    QVERIFY(!Form.isVisible());
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             Copies ? QStringLiteral("Dear Ann,\r\nbye\r\nDear Bob,\r\nbye\r\n") : Untouched);
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestExpanderMainForm::HelpAndSettingsKeys()
+{
+    WriteFileBytes(GetHelpFilePath(), "<html><head><title>Guide</title></head></html>");
+    TMainForm Form;
+    QVERIFY(ShowAndActivate(Form));
+
+    QTest::keyClick(&Form, Qt::Key_F1);
+    const auto HelpWindow = [] {
+        for (QWidget* Window : QApplication::topLevelWidgets()) {
+            if (Window->objectName() == QStringLiteral("HelpWindow") && Window->isVisible())
+                return Window;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    QVERIFY(HelpWindow() != nullptr);
+    QCOMPARE(HelpWindow()->windowTitle(), QStringLiteral("Guide"));
+    HelpWindow()->close();
+
+    QVERIFY(ShowAndActivate(Form));
+    bool DialogShown = false;
+    QTimer::singleShot(0, &Form, [&] {
+        QWidget* Modal = QApplication::activeModalWidget();
+        DialogShown = qobject_cast<TSettingForm*>(Modal) != nullptr;
+        if (Modal != nullptr)
+            Modal->close();
+    });
+    QTest::keyClick(&Form, Qt::Key_F8);
+    QVERIFY(DialogShown);
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestExpanderMainForm::TemplatePaneWidthSurvivesARestart()
+{
+    const QRect SavedRect(40, 50, 700, 460);
+    const int Width = 211;
+    {
+        TMainForm Form;
+        QVERIFY(ShowAndActivate(Form));
+        // The pane starts at its designed width.
+        QCOMPARE(Control<QWidget>(Form, "PanelLeft")->width(), 368);
+        Form.setGeometry(SavedRect);
+        QTRY_COMPARE(Form.geometry(), SavedRect);
+        auto* Splitter = Control<QSplitter>(Form, "Splitter1");
+        Splitter->setSizes({Width, Splitter->width() - Width - Splitter->handleWidth()});
+        QCOMPARE(Control<QWidget>(Form, "PanelLeft")->width(), Width);
+    }
+    const TIniFile Ini(GetIniFilePath());
+    QCOMPARE(Ini.ReadString(QStringLiteral("MainForm"), ExpanderTexts::PanelLeftWidthKey, {}),
+             QString::number(Width));
+
+    TMainForm Form;
+    QVERIFY(ShowAndActivate(Form));
+    QTRY_COMPARE(Form.geometry(), SavedRect);
+    QCOMPARE(Control<QWidget>(Form, "PanelLeft")->width(), Width);
+    QVERIFY(FShown.isEmpty());
+}
+
+int main(int Argc, char** Argv)
+{
+    TGuardedApplication Application(Argc, Argv);
+    TestExpanderMainForm Test;
+    return QTest::qExec(&Test, Argc, Argv);
+}
+
+#include "TestExpanderMainForm.moc"
