@@ -33,3 +33,9 @@ void TActionList::UpdateActions()
     for (const TEntry& Entry : std::as_const(FEntries))
         RunGuarded([&Entry] { Entry.OnUpdate(Entry.Action); });
 }
+
+void OnExecute(QAction* Action, std::function<void()> Handler)
+{
+    QObject::connect(Action, &QAction::triggered, Action,
+                     [Handler = std::move(Handler)] { RunGuarded(Handler); });
+}

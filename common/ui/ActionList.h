@@ -36,3 +36,7 @@ private:
     };
     QList<TEntry> FEntries;
 };
+
+// Runs Handler whenever Action is triggered, inside the error guard: an error ends the handler
+// with its box before it could unwind through the toolkit's signal code.
+void OnExecute(QAction* Action, std::function<void()> Handler);

@@ -2,6 +2,7 @@
 
 #include "CommonTexts.h"
 #include "Errors.h"
+#include "TerminationRequests.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,6 +25,8 @@ void KeepClipboardAfterExit(bool ClipboardManagerRuns)
     const QClipboard* Clipboard = QGuiApplication::clipboard();
     // Events are waited for here rather than in an event loop, which a quit request left over
     // from the ended loop would end at once. Losing the clipboard is such an event.
-    while (Clipboard->ownsClipboard())
+    // A request to end that comes while waiting is obeyed; the one that ended the loop is not.
+    const int RequestsBefore = TerminationRequestCount();
+    while (Clipboard->ownsClipboard() && TerminationRequestCount() == RequestsBefore)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -12,7 +12,8 @@ void CopyTextToClipboard(const QString& Text);
 
 // Run after the event loop has ended and every window is gone or hidden: while this process
 // still owns a text it copied and no clipboard manager will keep it, keeps the process running
-// without windows until another program takes the clipboard. Returns at once where the process
+// without windows until another program takes the clipboard or a further request to end comes
+// (TerminationRequests.h). Returns at once where the process
 // owns nothing (also where the platform never says it does). ClipboardManagerRuns is what the
 // platform layer's function of that name answers.
 void KeepClipboardAfterExit(bool ClipboardManagerRuns);

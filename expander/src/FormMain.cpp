@@ -5,6 +5,7 @@
 #include "ExpanderTexts.h"
 #include "FormPlacement.h"
 #include "FormSetting.h"
+#include "FormVersionInfo.h"
 #include "GuardedApplication.h"
 #include "HelpWindow.h"
 #include "PlaceholderEngine.h"
@@ -37,6 +38,8 @@ TMainForm::TMainForm(const QStringList& Arguments, QWidget* Parent)
     connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
     connect(ActionSetting, &QAction::triggered, this, &TMainForm::ActionSettingExecute);
     connect(ActionShowHelp, &QAction::triggered, this, &TMainForm::ActionShowHelpExecute);
+    connect(ActionShowVersionInfo, &QAction::triggered, this,
+            [this] { ShowVersionInfo(this, Qt::PointingHandCursor); });
 
     RunGuarded([this] { FormCreate(); });
 }

@@ -2,12 +2,12 @@
 #include "ClipboardText.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
-#include "TerminationSignals.h"
+#include "TerminationRequests.h"
 
 int main(int Argc, char** Argv)
 {
     TGuardedApplication Application(Argc, Argv);
-    ExitOnTerminationSignals();
+    ExitOnTerminationRequests();
     int ExitCode;
     {
         TMainForm MainForm;

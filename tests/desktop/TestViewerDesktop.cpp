@@ -183,6 +183,7 @@ private slots:
     void HotKeyEndsProgramWhenNotResident();
     void KeyHeldByFirstInstanceIsReportedBySecond();
     void TrayIconIsEmbeddedAndCloseOnlyHides();
+    void CopiedSnippetOutlivesViewer_data();
     void CopiedSnippetOutlivesViewer();
     void TemplateOpensWithAssociatedProgram();
 };
@@ -275,8 +276,16 @@ void TestViewerDesktop::TrayIconIsEmbeddedAndCloseOnlyHides()
 
 // With no clipboard manager in the session, the viewer keeps running without windows until
 // another program copies.
+void TestViewerDesktop::CopiedSnippetOutlivesViewer_data()
+{
+    QTest::addColumn<bool>("EndedByAnotherCopy");
+    QTest::newRow("until another program copies") << true;
+    QTest::newRow("until asked to end again") << false;
+}
+
 void TestViewerDesktop::CopiedSnippetOutlivesViewer()
 {
+    QFETCH(bool, EndedByAnotherCopy);
     const QString Expected = QStringLiteral("hello\r\n");
     TViewer Viewer({{"a.snippet", "hello\n"}, {"b.snippet", "world\n"}}, false);
     QCOMPARE(Viewer.Start(), QString());
@@ -294,16 +303,21 @@ void TestViewerDesktop::CopiedSnippetOutlivesViewer()
 
     // -quiet keeps xclip in the foreground, serving the clipboard until the test ends.
     QProcess Other;
-    Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
     const auto StopOther = qScopeGuard([&Other] {
         Other.kill();
         Other.waitForFinished(DesktopTimeout);
     });
-    Other.write("other");
-    Other.closeWriteChannel();
-    QVERIFY2(WaitFor([&] { return !Viewer.Running(); }), "still running after xclip copied");
+    if (EndedByAnotherCopy) {
+        Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
+        Other.write("other");
+        Other.closeWriteChannel();
+    } else {
+        Viewer.Terminate();
+    }
+    QVERIFY2(WaitFor([&] { return !Viewer.Running(); }), "still running");
     QVERIFY(Viewer.EndedNormally());
-    QCOMPARE(ClipboardText(), QStringLiteral("other"));
+    if (EndedByAnotherCopy)
+        QCOMPARE(ClipboardText(), QStringLiteral("other"));
 }
 
 // The user's own association, in data and config directories of this test: a file type for

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -227,11 +228,13 @@ private slots:
     void FailedOpenIsReported();
     void ReloadKeepsTheKeywordsAndRescans();
     void ShowingAgainRescansAndEmptiesTheBoxes();
+    void SearchAccessKeyAlwaysFocusesTheSearchBox();
     void LayoutToggleIsWrittenAndSurvivesARestart();
     void PlacementRoundTrip_data();
     void PlacementRoundTrip();
     void EscapeCloseAndHotKey_data();
     void EscapeCloseAndHotKey();
+    void HotKeyWhileADialogWaitsLeavesTheWindowAlone();
     void RefusedHotKeyIsReported();
     void HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding();
     void RichTextPreview();
@@ -595,6 +598,22 @@ void TestViewerMainForm::FailedOpenIsReported()
     QCOMPARE(HistoryList(Form), QStringList{"thanks"});
 }
 
+void TestViewerMainForm::SearchAccessKeyAlwaysFocusesTheSearchBox()
+{
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    auto* Tree = Form.findChild<QTreeView*>(QStringLiteral("TreeViewSnippets"));
+    // The File menu shares the key; pressing it again must not alternate between the two.
+    for (int Press = 0; Press < 2; ++Press) {
+        Tree->setFocus();
+        QTest::keyClick(Tree, Qt::Key_F, Qt::AltModifier);
+        QVERIFY(HoldsFocus(Word1(Form)));
+        QVERIFY(Word1(Form)->text().isEmpty());
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+}
+
 void TestViewerMainForm::ReloadKeepsTheKeywordsAndRescans()
 {
     WriteSetting(false);
@@ -795,6 +814,30 @@ void TestViewerMainForm::EscapeCloseAndHotKey()
         QCOMPARE(TreeTitles(Form).size(), FixtureSnippets.size() + 1);
         QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
     }
+}
+
+void TestViewerMainForm::HotKeyWhileADialogWaitsLeavesTheWindowAlone()
+{
+    WriteSetting(true, true, HotKeyText);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    TypeText(Word1(Form), QStringLiteral("p"));
+    const QStringList Narrowed = TreeTitles(Form);
+
+    // Hiding and showing again would rescan and free the records the dialog works on.
+    QDialog Dialog(&Form);
+    bool StillShown = false;
+    QTimer::singleShot(0, &Dialog, [&] {
+        FHotKey->Press();
+        FHotKey->Press();
+        StillShown = Form.isVisible() && Dialog.isVisible();
+        Dialog.reject();
+    });
+    Dialog.exec();
+
+    QVERIFY(StillShown);
+    QCOMPARE(Word1(Form)->text(), QStringLiteral("p"));
+    QCOMPARE(TreeTitles(Form), Narrowed);
 }
 
 void TestViewerMainForm::RefusedHotKeyIsReported()

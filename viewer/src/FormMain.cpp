@@ -63,7 +63,7 @@ TMainForm::TMainForm(const TMainFormPlatform& Platform, QWidget* Parent)
     connect(&FCatalogue.SelectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMainForm::TreeViewSnippetsChange);
     connect(TreeViewSnippets, &QTreeView::doubleClicked, this,
-            &TMainForm::TreeViewSnippetsDblClick);
+            [this] { RunGuarded([this] { TreeViewSnippetsDblClick(); }); });
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TMainForm::TrayIcon1Activated);
     connect(FHotKey, &TGlobalHotKey::Pressed, this, &TMainForm::ToggleMinimize);
     connect(FHotKey, &TGlobalHotKey::RegistrationFailed, this,
@@ -72,20 +72,16 @@ TMainForm::TMainForm(const TMainFormPlatform& Platform, QWidget* Parent)
             [](const QString&, const QString& Message) { ShowErrorBox(Message); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::SessionEnding);
 
-    connect(ActionReload, &QAction::triggered, this, &TMainForm::ActionReloadExecute);
-    connect(ActionShowHelp, &QAction::triggered, this, &TMainForm::ActionShowHelpExecute);
-    connect(ActionToggleLayout, &QAction::triggered, this, &TMainForm::ActionToggleLayoutExecute);
-    connect(ActionToggleMinimize, &QAction::triggered, this, &TMainForm::ToggleMinimize);
-    connect(ActionExitApp, &QAction::triggered, this, &TMainForm::ActionExitAppExecute);
-    // Guarded here, so that a refused deletion or an unreadable snippet ends only the handler.
-    connect(ActionCreateSnippet, &QAction::triggered, this,
-            [this] { RunGuarded([this] { ActionCreateSnippetExecute(); }); });
-    connect(ActionEditSnippet, &QAction::triggered, this,
-            [this] { RunGuarded([this] { ActionEditSnippetExecute(); }); });
-    connect(ActionDeleteSnippet, &QAction::triggered, this,
-            [this] { RunGuarded([this] { ActionDeleteSnippetExecute(); }); });
-    connect(ActionSetting, &QAction::triggered, this, &TMainForm::ShowSetting);
-    connect(ActionShowVersion, &QAction::triggered, this, &TMainForm::ActionShowVersionExecute);
+    OnExecute(ActionReload, [this] { ActionReloadExecute(); });
+    OnExecute(ActionShowHelp, [this] { ActionShowHelpExecute(); });
+    OnExecute(ActionToggleLayout, [this] { ActionToggleLayoutExecute(); });
+    OnExecute(ActionToggleMinimize, [this] { ToggleMinimize(); });
+    OnExecute(ActionExitApp, [this] { ActionExitAppExecute(); });
+    OnExecute(ActionCreateSnippet, [this] { ActionCreateSnippetExecute(); });
+    OnExecute(ActionEditSnippet, [this] { ActionEditSnippetExecute(); });
+    OnExecute(ActionDeleteSnippet, [this] { ActionDeleteSnippetExecute(); });
+    OnExecute(ActionSetting, [this] { ShowSetting(); });
+    OnExecute(ActionShowVersion, [this] { ActionShowVersionExecute(); });
 
     RunGuarded([this] { FormCreate(); });
 }
@@ -174,9 +170,8 @@ void TMainForm::SaveKeywordHistory()
 
 void TMainForm::SessionEnding()
 {
-    // The desktop is logging out or shutting down: the program ends like "Exit" instead of
-    // refusing, and what it would write at the end is written now, in case the end is abrupt.
-    FSessionEnding = true;
+    // The desktop may be logging out: what the program writes at its end is written now, in
+    // case the end is abrupt. The session's request to quit then ends it like "Exit" (main).
     RunGuarded([this] {
         if (FPlacement != nullptr)
             FPlacement->SavePlacement();
@@ -360,19 +355,44 @@ void TMainForm::TreeViewSnippetsChange()
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Event->type() == QEvent::KeyPress) {
+    bool Handled = false;
+    // A handler that fails has shown its error; the key goes no further.
+    if (!RunGuarded([&] { Handled = PreviewEvent(Watched, Event); }))
+        return true;
+    return Handled || QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TMainForm::PreviewEvent(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::ShortcutOverride:
+        // The search box's access key is also the File menu's: the box wins, every time.
+        if (IsSearchAccessKey(static_cast<QKeyEvent*>(Event))) {
+            Event->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress: {
         auto* Key = static_cast<QKeyEvent*>(Event);
-        if (FormKeyDown(Key))
+        if (IsSearchAccessKey(Key)) {
+            ComboBoxWord1->setFocus(Qt::ShortcutFocusReason);
             return true;
-        if (IsKeywordBox(Watched) && ComboBoxWord1KeyDown(Key))
-            return true;
-        if ((IsKeywordBox(Watched) || Watched == TreeViewSnippets) && ComboBoxWord1KeyPress(Key))
-            return true;
-    } else if (Event->type() == QEvent::ContextMenu &&
-               (Watched == TreeViewSnippets || Watched == TreeViewSnippets->viewport())) {
-        return TreeViewSnippetsContextPopup(static_cast<QContextMenuEvent*>(Event));
+        }
+        return FormKeyDown(Key) || (IsKeywordBox(Watched) && ComboBoxWord1KeyDown(Key)) ||
+               ((IsKeywordBox(Watched) || Watched == TreeViewSnippets) &&
+                ComboBoxWord1KeyPress(Key));
     }
-    return QMainWindow::eventFilter(Watched, Event);
+    case QEvent::ContextMenu:
+        return (Watched == TreeViewSnippets || Watched == TreeViewSnippets->viewport()) &&
+               TreeViewSnippetsContextPopup(static_cast<QContextMenuEvent*>(Event));
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::IsSearchAccessKey(const QKeyEvent* Event) const
+{
+    return QKeySequence(Event->keyCombination()) == QKeySequence::mnemonic(Label1->text());
 }
 
 bool TMainForm::IsKeywordBox(QObject* Object) const
@@ -476,8 +496,6 @@ void TMainForm::AddKeywordHistory()
         return;
     const QSignalBlocker Blocker(ComboBoxWord2);
     ComboBoxWord2->addItem(Keyword);
-    // Adding the first entry would otherwise make it the current one.
-    ComboBoxWord2->setEditText(Keyword);
 }
 
 QStringList TMainForm::KeywordHistory() const
@@ -492,6 +510,13 @@ QStringList TMainForm::KeywordHistory() const
 
 void TMainForm::ToggleMinimize()
 {
+    // A dialog or box of the window is waiting for an answer: it comes forward instead, so that
+    // no rescan can free the records it works on.
+    if (QWidget* Modal = QApplication::activeModalWidget()) {
+        Modal->raise();
+        Modal->activateWindow();
+        return;
+    }
     if (!FSetting->EnableTrayIcon())
         QCoreApplication::exit(0);
     if (isVisible()) {
@@ -507,11 +532,6 @@ void TMainForm::ToggleMinimize()
 
 void TMainForm::closeEvent(QCloseEvent* Event)
 {
-    if (FSessionEnding) {
-        Event->accept();
-        QCoreApplication::exit(0);
-        return;
-    }
     Event->ignore();
     FormCloseQuery();
 }

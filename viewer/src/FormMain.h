@@ -120,6 +120,8 @@ private:
     void CopySnippet(const TSnippet& Snippet);
     void AddKeywordHistory();
     QStringList KeywordHistory() const;
+    bool PreviewEvent(QObject* Watched, QEvent* Event);
+    bool IsSearchAccessKey(const QKeyEvent* Event) const;
     bool IsKeywordBox(QObject* Object) const;
 
     TMainFormPlatform FPlatform;
@@ -133,7 +135,6 @@ private:
     bool FKeywordHistoryLoaded = false;
     // A refresh selects its first snippet itself; the preview follows once, afterwards.
     bool FRefreshing = false;
-    bool FSessionEnding = false;
     bool FHotKeyUnsupportedShown = false;
 
     QLabel* Label1 = nullptr;

@@ -2,12 +2,12 @@
 #include "ClipboardText.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
-#include "TerminationSignals.h"
+#include "TerminationRequests.h"
 
 int main(int Argc, char** Argv)
 {
     TGuardedApplication Application(Argc, Argv);
-    ExitOnTerminationSignals();
+    ExitOnTerminationRequests();
     // The viewer ends only when told to: closing a message box or the help window while the
     // main window waits hidden in the tray must not end it.
     Application.setQuitOnLastWindowClosed(false);
