@@ -4,6 +4,7 @@
 #include "ActionList.h"
 #include "ActionUpdate.h"
 #include "FormMain.h"
+#include "FormParts.h"
 #include "NamedFont.h"
 #include "PlainTextView.h"
 #include "ProgramIcons.h"
@@ -22,48 +23,10 @@
 
 namespace {
 
-// The room above a pane's control that holds the pane's label.
-constexpr int PaneLabelHeight = 24;
-
-QLabel* CreateLabel(const QString& Name, const QString& Caption, QWidget* Buddy)
-{
-    auto* Label = new QLabel(Caption);
-    Label->setObjectName(Name);
-    Label->setFixedHeight(PaneLabelHeight);
-    Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label->setBuddy(Buddy);
-    return Label;
-}
-
-QWidget* CreateLabeledPane(const QString& Name, QLabel* Label, QWidget* Control)
-{
-    auto* Pane = new QWidget;
-    Pane->setObjectName(Name);
-    auto* Layout = new QVBoxLayout(Pane);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->setSpacing(0);
-    Layout->addWidget(Label);
-    Layout->addWidget(Control, 1);
-    return Pane;
-}
-
 // The template pane and the values box, in the font they were designed with.
 QFont FixedPitchFont()
 {
     return NamedFontOrDesktop(QStringLiteral("ＭＳ ゴシック"), 9);
-}
-
-// A button that runs its action: the action's caption, enabled while the action is.
-QPushButton* CreateActionButton(const QString& Name, QAction* Action)
-{
-    auto* Button = new QPushButton(Action->text());
-    Button->setObjectName(Name);
-    // Enter presses a button that has the focus; elsewhere it goes to the default button.
-    Button->setAutoDefault(true);
-    QObject::connect(Button, &QPushButton::clicked, Action, &QAction::trigger);
-    QObject::connect(Action, &QAction::changed, Button,
-                     [Button, Action] { Button->setEnabled(Action->isEnabled()); });
-    return Button;
 }
 
 } // namespace
@@ -94,15 +57,7 @@ void TMainForm::CreateControls()
                          RichEditAfter);
     PanelRight = CreateLabeledPane(QStringLiteral("PanelRight"), Label2, RichEditAfter);
 
-    Splitter1 = new QSplitter;
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setHandleWidth(4);
-    Splitter1->addWidget(PanelLeft);
-    Splitter1->addWidget(PanelRight);
-    // The template pane keeps the width the user gave it; the result takes what the window adds.
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
+    Splitter1 = CreatePaneSplitter(PanelLeft, PanelRight);
 
     PanelUp = new QWidget;
     PanelUp->setObjectName(QStringLiteral("PanelUp"));
@@ -119,12 +74,16 @@ void TMainForm::CreateControls()
     // One line is one value, also where it is longer than the box is wide.
     MemoParams->setLineWrapMode(QPlainTextEdit::NoWrap);
     Label1 = CreateLabel(QStringLiteral("Label1"), QStringLiteral("引数(&P)："), MemoParams);
+    Label1->setFixedHeight(24);
     Layout->addWidget(Label1);
     Layout->addWidget(MemoParams);
 
     ButtonCopy = CreateActionButton(QStringLiteral("ButtonCopy"), ActionCopyText);
     ButtonCopy->setDefault(true);
     ButtonExit = CreateActionButton(QStringLiteral("ButtonExit"), ActionExit);
+    // Enter presses a button that has the focus; elsewhere it goes to the default button.
+    for (QPushButton* Button : {ButtonCopy, ButtonExit})
+        Button->setAutoDefault(true);
     auto* Buttons = new QHBoxLayout;
     Buttons->setContentsMargins(0, 6, 0, 0);
     Buttons->addStretch(1);

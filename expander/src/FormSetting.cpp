@@ -3,6 +3,7 @@
 #include "ActionList.h"
 #include "ActionUpdate.h"
 #include "ExpanderTexts.h"
+#include "FormParts.h"
 #include "MessageBox.h"
 #include "UnitCommon.h"
 
@@ -13,25 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-
-namespace {
-
-// A button that shows its action and runs it, as a button bound to an action does: caption and
-// enabled state follow the action's updates.
-QPushButton* CreateActionButton(const QString& Name, QAction* Action)
-{
-    auto* Button = new QPushButton(Action->text());
-    Button->setObjectName(Name);
-    Button->setEnabled(Action->isEnabled());
-    QObject::connect(Button, &QPushButton::clicked, Action, &QAction::trigger);
-    QObject::connect(Action, &QAction::changed, Button, [Button, Action] {
-        Button->setText(Action->text());
-        Button->setEnabled(Action->isEnabled());
-    });
-    return Button;
-}
-
-} // namespace
 
 TSettingForm::TSettingForm(QWidget* Parent, TAssociationDirectories Directories)
     : QDialog(Parent), FileAssoc(std::move(Directories))

@@ -3,6 +3,7 @@
 #include "ActionList.h"
 #include "ActionUpdate.h"
 #include "DirectoryBox.h"
+#include "FormParts.h"
 #include "FormPlacement.h"
 #include "GuardedApplication.h"
 #include "MessageBox.h"
@@ -24,24 +25,12 @@
 
 namespace {
 
-QLabel* CreateLabel(const QString& Name, const QString& Caption, QWidget* Buddy)
-{
-    auto* Label = new QLabel(Caption);
-    Label->setObjectName(Name);
-    Label->setBuddy(Buddy);
-    return Label;
-}
-
-// A button bound to its action: the action's caption, and enabled as the action is.
+// A button of the dialog's action list; Enter presses none of them, however the focus lies.
 QPushButton* CreateButton(const QString& Name, QAction* Action)
 {
-    auto* Button = new QPushButton(Action->text());
-    Button->setObjectName(Name);
+    QPushButton* Button = CreateActionButton(Name, Action);
     Button->setMinimumSize(75, 25);
-    // Enter presses no button of this dialog, however the focus lies.
     Button->setAutoDefault(false);
-    QObject::connect(Action, &QAction::changed, Button,
-                     [Button, Action] { Button->setEnabled(Action->isEnabled()); });
     return Button;
 }
 
@@ -112,12 +101,10 @@ void TFilloraForm::CreateControls()
     MemoSnippet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoSnippet->setTabChangesFocus(true);
     ButtonOk = CreateButton(QStringLiteral("ButtonOk"), ActionOk);
-    connect(ButtonOk, &QPushButton::clicked, ActionOk, &QAction::trigger);
     ButtonCancel = CreateButton(QStringLiteral("ButtonCancel"), ActionCancel);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ActionCancel, &QAction::triggered, this, &QDialog::reject);
     ButtonInsertMacro = CreateButton(QStringLiteral("ButtonInsertMacro"), ActionInsertMacro);
     ButtonInsertMacro->setParent(this);
-    connect(ButtonInsertMacro, &QPushButton::clicked, ActionInsertMacro, &QAction::trigger);
     ButtonInsertMacro->setFocusPolicy(Qt::NoFocus);
     ButtonInsertMacro->hide();
 

@@ -4,6 +4,7 @@
 #include "ActionList.h"
 #include "ActionUpdate.h"
 #include "FormMain.h"
+#include "FormParts.h"
 #include "Hint.h"
 #include "NamedFont.h"
 #include "ProgramIcons.h"
@@ -26,35 +27,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-// The room above a pane's control that holds the pane's label.
-constexpr int PaneLabelHeight = 24;
-
-QWidget* CreateLabeledPane(const QString& Name, QLabel* Label, QWidget* Control)
-{
-    auto* Pane = new QWidget;
-    Pane->setObjectName(Name);
-    auto* Layout = new QVBoxLayout(Pane);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->setSpacing(0);
-    Label->setFixedHeight(PaneLabelHeight);
-    Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label->setBuddy(Control);
-    Layout->addWidget(Label);
-    Layout->addWidget(Control, 1);
-    return Pane;
-}
-
-QLabel* CreateLabel(const QString& Name, const QString& Caption)
-{
-    auto* Label = new QLabel(Caption);
-    Label->setObjectName(Name);
-    return Label;
-}
-
-} // namespace
-
 void TMainForm::CreateControls()
 {
     setFont(NamedFontOrDesktop(QStringLiteral("Tahoma"), 8));
@@ -72,8 +44,7 @@ void TMainForm::CreateControls()
     SetHint(*ComboBoxWord1,
             QStringLiteral("キーワードをスペース区切りで入力してください|"
                            "ここにキーワードを入力するとスニペットが絞り込まれます。"));
-    Label1 = CreateLabel(QStringLiteral("Label1"), QStringLiteral("検索(&F)："));
-    Label1->setBuddy(ComboBoxWord1);
+    Label1 = CreateLabel(QStringLiteral("Label1"), QStringLiteral("検索(&F)："), ComboBoxWord1);
 
     ComboBoxWord2 = new QComboBox;
     ComboBoxWord2->setObjectName(QStringLiteral("ComboBoxWord2"));
@@ -108,7 +79,8 @@ void TMainForm::CreateControls()
     TreeViewSnippets->setSelectionModel(&FCatalogue.SelectionModel());
     SetHint(*TreeViewSnippets,
             QStringLiteral("絞り込まれたスニペット一覧が表示されますので選択してください"));
-    Label3 = CreateLabel(QStringLiteral("Label3"), QStringLiteral("スニペット(&S)："));
+    Label3 =
+        CreateLabel(QStringLiteral("Label3"), QStringLiteral("スニペット(&S)："), TreeViewSnippets);
     PanelTreeView = CreateLabeledPane(QStringLiteral("PanelTreeView"), Label3, TreeViewSnippets);
 
     RichEditPreview = new QTextEdit;
@@ -116,18 +88,11 @@ void TMainForm::CreateControls()
     RichEditPreview->setReadOnly(true);
     RichEditPreview->setFont(NamedFontOrDesktop(QStringLiteral("Tahoma"), 9));
     SetHint(*RichEditPreview, QStringLiteral("プレビュー|スニペットのプレビューが表示されます。"));
-    Label2 = CreateLabel(QStringLiteral("Label2"), QStringLiteral("プレビュー(&P)："));
+    Label2 =
+        CreateLabel(QStringLiteral("Label2"), QStringLiteral("プレビュー(&P)："), RichEditPreview);
     PanelPreview = CreateLabeledPane(QStringLiteral("PanelPreview"), Label2, RichEditPreview);
 
-    Splitter1 = new QSplitter;
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setHandleWidth(4);
-    Splitter1->addWidget(PanelTreeView);
-    Splitter1->addWidget(PanelPreview);
-    // The tree pane keeps the size the user gave it; the preview takes what the window adds.
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
+    Splitter1 = CreatePaneSplitter(PanelTreeView, PanelPreview);
 
     Panel1 = new QWidget;
     Panel1->setObjectName(QStringLiteral("Panel1"));

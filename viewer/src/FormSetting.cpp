@@ -4,6 +4,7 @@
 #include "ActionUpdate.h"
 #include "DesktopOpen.h"
 #include "DirectoryBox.h"
+#include "FormParts.h"
 #include "HotKeyBox.h"
 #include "NamedFont.h"
 
@@ -25,26 +26,6 @@ constexpr THotKey InitialHotKey{0x41, THotKeyModifier::Alt};
 const QSize ClientSize(564, 139);
 const QSize ButtonSize(75, 25);
 
-// A push button that shows and runs its action, as the buttons of the dialog's action list do.
-void BindButton(QPushButton* Button, QAction* Action)
-{
-    const auto Follow = [Button, Action] {
-        Button->setText(Action->text());
-        Button->setEnabled(Action->isEnabled());
-    };
-    Follow();
-    QObject::connect(Action, &QAction::changed, Button, Follow);
-    QObject::connect(Button, &QPushButton::clicked, Action, &QAction::trigger);
-}
-
-QLabel* CreateLabel(const QString& Name, const QString& Caption, QWidget* Buddy)
-{
-    auto* Label = new QLabel(Caption);
-    Label->setObjectName(Name);
-    Label->setBuddy(Buddy);
-    return Label;
-}
-
 } // namespace
 
 TSettingForm::TSettingForm(TDesktopOpen& DesktopOpen, QWidget* Parent)
@@ -53,9 +34,9 @@ TSettingForm::TSettingForm(TDesktopOpen& DesktopOpen, QWidget* Parent)
     setObjectName(QStringLiteral("SettingForm"));
     CreateControls();
     CreateActions();
-    BindButton(ButtonOpenBaseDirByExplorer, ActionOpenBaseDirByExplorer);
-    BindButton(ButtonOk, ActionOK);
-    BindButton(ButtonCancel, ActionCancel);
+    BindButtonToAction(ButtonOpenBaseDirByExplorer, ActionOpenBaseDirByExplorer);
+    BindButtonToAction(ButtonOk, ActionOK);
+    BindButtonToAction(ButtonCancel, ActionCancel);
     // Not resizable; larger only where the desktop's font needs the room. Measured once the
     // buttons carry their actions' captions.
     setFixedSize(sizeHint().expandedTo(ClientSize));
