@@ -1,4 +1,5 @@
 #include "ActionList.h"
+#include "Controls.h"
 #include "ExpanderTexts.h"
 #include "FormMain.h"
 #include "FormSetting.h"
@@ -32,14 +33,6 @@ const TVersionBlockRegistration
 
 const QString Untouched = QStringLiteral("untouched");
 const QString Hello = QStringLiteral("Hello ${who}, ${who}!");
-
-template <typename T> T* Control(const TMainForm& Form, const char* Name)
-{
-    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
-    if (Found == nullptr)
-        qFatal("the main window has no %s", Name);
-    return Found;
-}
 
 QTextEdit* TemplatePane(const TMainForm& Form)
 {

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "FormVersionInfo.h"
 #include "LinkLabel.h"
 #include "MessageBox.h"
@@ -29,14 +30,6 @@ const TVersionEntries FullBlock = {
 const TVersionBlockRegistration VersionBlock(FullBlock);
 
 const QString Untouched = QStringLiteral("untouched");
-
-template <typename T> T* Control(const QWidget& Form, const char* Name)
-{
-    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
-    if (Found == nullptr)
-        qFatal("the version dialog has no %s", Name);
-    return Found;
-}
 
 QString FieldText(const QWidget& Form, const char* Name)
 {

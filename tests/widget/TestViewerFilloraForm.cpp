@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "Errors.h"
 #include "FormFillora.h"
 #include "GuardedApplication.h"
@@ -23,14 +24,6 @@ namespace {
 // Holds Japanese, but not Korean: the legacy encoding of these tests.
 const QString Legacy = QStringLiteral("Shift_JIS");
 const QString Ext = QStringLiteral(".snippet");
-
-template <typename T> T* Control(const TFilloraForm& Form, const char* Name)
-{
-    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
-    if (Found == nullptr)
-        qFatal("the dialog has no %s", Name);
-    return Found;
-}
 
 QLineEdit* DirectoryBox(const TFilloraForm& Form)
 {

@@ -10,6 +10,7 @@
 #include "UnitCommon.h"
 #include "VersionInfo.h"
 #include "ViewerTexts.h"
+#include "ViewerWindowProbe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -71,14 +72,6 @@ enum TOutcome
     ProgramEnded,
 };
 
-template <typename T> T* Control(const TMainForm& Form, const char* Name)
-{
-    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
-    if (Found == nullptr)
-        qFatal("the main window has no %s", Name);
-    return Found;
-}
-
 QLineEdit* Word1(const TMainForm& Form)
 {
     return Control<QLineEdit>(Form, "ComboBoxWord1");
@@ -89,44 +82,9 @@ QComboBox* Word2(const TMainForm& Form)
     return Control<QComboBox>(Form, "ComboBoxWord2");
 }
 
-QTreeView* Tree(const TMainForm& Form)
-{
-    return Control<QTreeView>(Form, "TreeViewSnippets");
-}
-
 QString PreviewText(const TMainForm& Form)
 {
     return Control<QTextEdit>(Form, "RichEditPreview")->toPlainText();
-}
-
-QString SelectedTitle(const TMainForm& Form)
-{
-    const QModelIndexList Selected = Tree(Form)->selectionModel()->selectedRows();
-    return Selected.isEmpty() ? QString() : Selected.first().data().toString();
-}
-
-// Every node's text in display order, folders included.
-QStringList TreeTitles(const TMainForm& Form)
-{
-    QStringList Titles;
-    const QAbstractItemModel* Model = Tree(Form)->model();
-    const std::function<void(const QModelIndex&)> Visit = [&](const QModelIndex& Parent) {
-        for (int Row = 0; Row < Model->rowCount(Parent); ++Row) {
-            const QModelIndex Node = Model->index(Row, 0, Parent);
-            Titles.append(Node.data().toString());
-            Visit(Node);
-        }
-    };
-    Visit({});
-    return Titles;
-}
-
-QModelIndex NodeTitled(const TMainForm& Form, const QString& Title)
-{
-    const QModelIndexList Found =
-        Tree(Form)->model()->match(Tree(Form)->model()->index(0, 0), Qt::DisplayRole, Title, 1,
-                                   Qt::MatchExactly | Qt::MatchRecursive);
-    return Found.isEmpty() ? QModelIndex() : Found.first();
 }
 
 QStringList HistoryList(const TMainForm& Form)

@@ -1,5 +1,6 @@
 #include "ActionList.h"
 #include "ClassSetting.h"
+#include "Controls.h"
 #include "DirectoryBox.h"
 #include "FakeDesktopOpen.h"
 #include "FakeGlobalHotKey.h"
@@ -59,14 +60,6 @@ TSetting MakeRecord(const QString& HotKey = RecordHotKey, bool TrayIcon = false)
     Setting.SetEnableTrayIcon(TrayIcon);
     Setting.SetVerticalLayout(false);
     return Setting;
-}
-
-template <typename T> T* Control(const QObject& Form, const char* Name)
-{
-    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
-    if (Found == nullptr)
-        qFatal("the window has no %s", Name);
-    return Found;
 }
 
 TDirectoryBox* DirectoryBox(const TSettingForm& Form)

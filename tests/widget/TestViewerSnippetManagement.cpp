@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "UnitCommon.h"
 #include "VersionInfo.h"
+#include "ViewerWindowProbe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -44,51 +45,13 @@ enum TAction
     Edit,
 };
 
-template <typename T> T* Control(const QObject& Form, const char* Name)
-{
-    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
-    if (Found == nullptr)
-        qFatal("no %s", Name);
-    return Found;
-}
-
-QTreeView* Tree(const TMainForm& Form)
-{
-    return Control<QTreeView>(Form, "TreeViewSnippets");
-}
-
-QString SelectedTitle(const TMainForm& Form)
-{
-    const QModelIndexList Selected = Tree(Form)->selectionModel()->selectedRows();
-    return Selected.isEmpty() ? QString() : Selected.first().data().toString();
-}
-
-// Every node's text in display order, folders included.
-QStringList TreeTitles(const TMainForm& Form)
-{
-    QStringList Titles;
-    const QAbstractItemModel* Model = Tree(Form)->model();
-    const std::function<void(const QModelIndex&)> Visit = [&](const QModelIndex& Parent) {
-        for (int Row = 0; Row < Model->rowCount(Parent); ++Row) {
-            const QModelIndex Node = Model->index(Row, 0, Parent);
-            Titles.append(Node.data().toString());
-            Visit(Node);
-        }
-    };
-    Visit({});
-    return Titles;
-}
-
 // Selects the node as the right-click that opens the context menu does.
 bool SelectNode(const TMainForm& Form, const QString& Title)
 {
-    const QModelIndexList Found =
-        Tree(Form)->model()->match(Tree(Form)->model()->index(0, 0), Qt::DisplayRole, Title, 1,
-                                   Qt::MatchExactly | Qt::MatchRecursive);
-    if (Found.isEmpty())
+    const QModelIndex Node = NodeTitled(Form, Title);
+    if (!Node.isValid())
         return false;
-    Tree(Form)->selectionModel()->setCurrentIndex(Found.first(),
-                                                  QItemSelectionModel::ClearAndSelect);
+    Tree(Form)->selectionModel()->setCurrentIndex(Node, QItemSelectionModel::ClearAndSelect);
     return SelectedTitle(Form) == Title;
 }
 
