@@ -215,11 +215,6 @@ QString ReadSnippetText(const QString& FileName, const QString& LegacyEncoding)
     return Text;
 }
 
-QString ReadEditingText(const QString& FileName, const QString& LegacyEncoding)
-{
-    return WithCrLfLineBreaks(ReadTextFile(FileName, LegacyEncoding).Text);
-}
-
 QStringList ReadTextLines(const QString& FileName, const QString& LegacyEncoding)
 {
     return SplitLines(ReadTextFile(FileName, LegacyEncoding).Text);

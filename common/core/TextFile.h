@@ -76,9 +76,6 @@ TDecodedText ReadTextFile(const QString& FileName,
 // A snippet's text: CR LF after every line, the last one too.
 QString ReadSnippetText(const QString& FileName,
                         const QString& LegacyEncoding = LegacyEncodingName());
-// The text for editing: WithCrLfLineBreaks of the content.
-QString ReadEditingText(const QString& FileName,
-                        const QString& LegacyEncoding = LegacyEncodingName());
 // The keyword history: SplitLines of the content.
 QStringList ReadTextLines(const QString& FileName,
                           const QString& LegacyEncoding = LegacyEncodingName());

@@ -2,6 +2,7 @@
 
 #include "ClipboardText.h"
 #include "CommonTexts.h"
+#include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "NamedFont.h"
 #include "ProgramIcons.h"
@@ -133,7 +134,8 @@ void TVersionInfoForm::CreateControls(Qt::CursorShape LinkCursor, const TLinkOpe
     Client->addStretch(1);
     Client->addLayout(Buttons);
 
-    connect(ButtonCopy, &QPushButton::clicked, this, &TVersionInfoForm::ButtonCopyClick);
+    connect(ButtonCopy, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { ButtonCopyClick(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 

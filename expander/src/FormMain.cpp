@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include "ActionList.h"
 #include "ClipboardText.h"
 #include "Errors.h"
 #include "ExpanderTexts.h"
@@ -34,12 +35,11 @@ TMainForm::TMainForm(const QStringList& Arguments, QWidget* Parent)
 
     connect(RichEditBefore, &QTextEdit::textChanged, this, &TMainForm::RichEditBeforeChange);
     connect(MemoParams, &QPlainTextEdit::textChanged, this, &TMainForm::MemoParamsChange);
-    connect(ActionCopyText, &QAction::triggered, this, &TMainForm::ActionCopyTextExecute);
-    connect(ActionExit, &QAction::triggered, this, &TMainForm::ActionExitExecute);
-    connect(ActionSetting, &QAction::triggered, this, &TMainForm::ActionSettingExecute);
-    connect(ActionShowHelp, &QAction::triggered, this, &TMainForm::ActionShowHelpExecute);
-    connect(ActionShowVersionInfo, &QAction::triggered, this,
-            [this] { ShowVersionInfo(this, Qt::PointingHandCursor); });
+    OnExecute(ActionCopyText, [this] { ActionCopyTextExecute(); });
+    OnExecute(ActionExit, [this] { ActionExitExecute(); });
+    OnExecute(ActionSetting, [this] { ActionSettingExecute(); });
+    OnExecute(ActionShowHelp, [this] { ActionShowHelpExecute(); });
+    OnExecute(ActionShowVersionInfo, [this] { ShowVersionInfo(this, Qt::PointingHandCursor); });
 
     RunGuarded([this] { FormCreate(); });
 }

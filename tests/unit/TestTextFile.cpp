@@ -142,7 +142,8 @@ void TestTextFile::ReadForms()
     const QString Path = CreateFile("a.snippet", Bytes);
     QCOMPARE(ReadTextFile(Path, LegacyEncoding).Encoding, Encoding);
     QCOMPARE(ReadSnippetText(Path, LegacyEncoding), SnippetText);
-    QCOMPARE(ReadEditingText(Path, LegacyEncoding), EditingText);
+    // The editing dialog's form of the text.
+    QCOMPARE(::WithCrLfLineBreaks(ReadTextFile(Path, LegacyEncoding).Text), EditingText);
     QCOMPARE(ReadTextLines(Path, LegacyEncoding), Lines);
 }
 

@@ -435,20 +435,21 @@ void TestViewerFilloraForm::EnterAndEscapeNeitherSaveNorClose()
     Form.SetTitle(QStringLiteral("a"));
     Form.SetExt(Ext);
     const int Result = RunDialog(Form, [&] {
-        for (QWidget* Target : {static_cast<QWidget*>(TitleBox(Form)),
-                                static_cast<QWidget*>(Control<QPushButton>(Form, "ButtonOk"))}) {
-            Target->setFocus();
-            QTest::keyClick(Target, Qt::Key_Return);
-            QTest::keyClick(Target, Qt::Key_Enter);
-            QTest::keyClick(Target, Qt::Key_Escape);
-            QVERIFY(Form.isVisible());
-        }
+        TitleBox(Form)->setFocus();
+        QTest::keyClick(TitleBox(Form), Qt::Key_Return);
+        QTest::keyClick(TitleBox(Form), Qt::Key_Enter);
+        QTest::keyClick(TitleBox(Form), Qt::Key_Escape);
+        QVERIFY(Form.isVisible());
         // Enter in the memo starts a new line.
         Memo(Form)->moveCursor(QTextCursor::End);
         QTest::keyClick(Memo(Form), Qt::Key_Return);
         QTest::keyClick(Memo(Form), Qt::Key_Escape);
         QVERIFY(Form.isVisible());
         QCOMPARE(Memo(Form)->toPlainText(), QStringLiteral("clip\n"));
+        // A button that has the focus takes Enter, as a keyboard user expects.
+        auto* Cancel = Control<QPushButton>(Form, "ButtonCancel");
+        Cancel->setFocus();
+        QTest::keyClick(Cancel, Qt::Key_Return);
     });
 
     QCOMPARE(Result, int(QDialog::Rejected));

@@ -79,8 +79,7 @@ void TFilloraForm::CreateActions()
     // The shortcut works wherever the focus is in the dialog.
     addAction(ActionInsertMacro);
 
-    connect(ActionOk, &QAction::triggered, this,
-            [this] { RunGuarded([this] { ActionOkExecute(); }); });
+    OnExecute(ActionOk, [this] { ActionOkExecute(); });
     connect(ActionInsertMacro, &QAction::triggered, this, &TFilloraForm::ActionInsertMacroExecute);
 }
 
@@ -214,6 +213,12 @@ void TFilloraForm::keyPressEvent(QKeyEvent* Event)
     // Esc does not close the dialog, so that a stray key loses nothing the user wrote.
     if (Event->matches(QKeySequence::Cancel))
         return;
+    // Enter presses the button that has the focus, and nothing anywhere else.
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+        if (auto* Button = qobject_cast<QPushButton*>(focusWidget()))
+            Button->click();
+        return;
+    }
     QDialog::keyPressEvent(Event);
 }
 

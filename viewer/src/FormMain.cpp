@@ -596,10 +596,13 @@ void TMainForm::EditSnippet(const QString& Dir, const QString& Path, const QStri
     FilloraForm.SetPath(Path);
     FilloraForm.SetTitle(Title);
     FilloraForm.SetExt(ExtractExtension(FSetting->FileMask()));
-    // A file rewritten in place keeps its record; the preview follows at the next selection.
-    if (FilloraForm.exec() == QDialog::Accepted && FilloraForm.PathHasChanged() &&
-        FCatalogue.AddSnippet(FilloraForm.Path()))
+    if (FilloraForm.exec() != QDialog::Accepted)
+        return;
+    // A file rewritten in place keeps its record; the preview shows what was saved.
+    if (FilloraForm.PathHasChanged() && FCatalogue.AddSnippet(FilloraForm.Path()))
         RefreshSnippetTree();
+    else
+        TreeViewSnippetsChange();
 }
 
 void TMainForm::ActionDeleteSnippetExecute()
