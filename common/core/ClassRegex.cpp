@@ -357,6 +357,9 @@ QString TRegex::Replace(const TReplacement& Replacement)
         const qsizetype Offset = MatchedOffset();
         Result += QStringView(FSubject).sliced(Copied, Offset - Copied);
         AppendReplacement(Result, Replacement);
+        // "$_" inserts the whole text so far, so a few of them double it again and again.
+        if (Result.size() > MaxReplaceResultLength)
+            throw EProgramError(CommonTexts::ReplaceResultTooLarge.arg(MaxReplaceResultLength));
         Copied = Offset + MatchedLength();
     }
     Result += QStringView(FSubject).sliced(Copied);

@@ -57,6 +57,9 @@ private:
     QList<TPart> FParts;
 };
 
+// Far beyond any text a person pastes, and still far below what the memory holds.
+inline constexpr qsizetype MaxReplaceResultLength = qsizetype(1) << 24;
+
 class TRegex
 {
 public:
@@ -101,6 +104,7 @@ public:
     // subject as it was, so a lookbehind sees the text in front of a replacement, not the
     // replacement. Replacement is one this regex read, or one read by a pattern with the same
     // groups. Raises EProgramError as Match does.
+    // Raises EProgramError once the result grows beyond MaxReplaceResultLength characters.
     QString Replace(const TReplacement& Replacement);
     QString Replace(const QString& Replacement);
 

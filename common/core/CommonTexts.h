@@ -47,6 +47,8 @@ inline const QString CannotCreateFile = QStringLiteral("ファイル \"%1\" を�
 inline const QString CannotWriteIniFile = QStringLiteral("%1 に書き込めません");
 inline const QString RegexCompileError =
     QStringLiteral("正規表現 \"%1\" の位置 %2 にエラーがあります: %3");
+inline const QString ReplaceResultTooLarge =
+    QStringLiteral("置換後のテキストが長すぎます（%1 文字まで）。");
 inline const QString RegexMatchError = QStringLiteral("正規表現 \"%1\" で検索できません: %2");
 inline const QString CannotOpenClipboard = QStringLiteral("クリップボード %1 を開けません");
 inline const QString ClipboardRefusedText =

@@ -2,6 +2,7 @@
 
 #include "ActionList.h"
 #include "ClipboardText.h"
+#include "DocumentText.h"
 #include "Errors.h"
 #include "ExpanderTexts.h"
 #include "FormPlacement.h"
@@ -91,6 +92,8 @@ void TMainForm::setVisible(bool Visible)
 
 void TMainForm::FormShow()
 {
+    // The user comes to type values; the template is there to read.
+    MemoParams->setFocus();
     if (FArguments.size() != 1)
         return;
     LoadTemplateFile(FArguments.first());
@@ -115,7 +118,8 @@ void TMainForm::LoadTemplateFile(const QString& Path)
 
 void TMainForm::RichEditBeforeChange()
 {
-    const QStringList Lines = SplitLines(RichEditBefore->toPlainText());
+    const QStringList Lines =
+        SplitLines(DocumentText(*RichEditBefore->document(), QStringLiteral("\n")));
     FParams = CollectParams(Lines);
     FExpansion.SetTemplate(LineForm(Lines), FParams);
     {
@@ -128,7 +132,8 @@ void TMainForm::RichEditBeforeChange()
 
 void TMainForm::MemoParamsChange()
 {
-    const TTextChange Change = FExpansion.SetValues(SplitLines(MemoParams->toPlainText()));
+    const TTextChange Change = FExpansion.SetValues(
+        SplitLines(DocumentText(*MemoParams->document(), QStringLiteral("\n"))));
     if (Change.Length != 0 || !Change.Text.isEmpty())
         RichEditAfter->ReplaceText(Change.Start, Change.Length, Change.Text);
 }

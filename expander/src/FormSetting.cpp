@@ -34,14 +34,13 @@ void TSettingForm::CreateActions()
         ActionList1->AddAction(QStringLiteral("ActionFileAssocAdd"),
                                [this](QAction* Action) { ActionFileAssocAddUpdate(Action); });
     ActionFileAssocAdd->setText(QStringLiteral("関連付け(&A)"));
-    connect(ActionFileAssocAdd, &QAction::triggered, this, [this] { ActionFileAssocAddExecute(); });
+    OnExecute(ActionFileAssocAdd, [this] { ActionFileAssocAddExecute(); });
 
     ActionFileAssocDelete =
         ActionList1->AddAction(QStringLiteral("ActionFileAssocDelete"),
                                [this](QAction* Action) { ActionFileAssocDeleteUpdate(Action); });
     ActionFileAssocDelete->setText(QStringLiteral("解除(&D)"));
-    connect(ActionFileAssocDelete, &QAction::triggered, this,
-            [this] { ActionFileAssocDeleteExecute(); });
+    OnExecute(ActionFileAssocDelete, [this] { ActionFileAssocDeleteExecute(); });
 
     ActionOK = ActionList1->AddAction(QStringLiteral("ActionOK"), Always);
     ActionOK->setText(QStringLiteral("&Ok"));

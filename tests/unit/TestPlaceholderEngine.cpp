@@ -1,4 +1,5 @@
 #include "ClassRegex.h"
+#include "Errors.h"
 #include "PlaceholderEngine.h"
 #include "TextFile.h"
 
@@ -56,6 +57,7 @@ private slots:
     void ExpandSnippet_data();
     void ExpandSnippet();
     void ExpandSnippetAsTheRulesSay();
+    void RunawayGrowthIsRefused();
 };
 
 void TestPlaceholderEngine::CollectParams_data()
@@ -200,6 +202,16 @@ void TestPlaceholderEngine::ExpandSnippetAsTheRulesSay()
                                  .arg(Seed)
                                  .arg(TemplateLineForm, Values.join(u'|'), Actual, Expected)));
     }
+}
+
+void TestPlaceholderEngine::RunawayGrowthIsRefused()
+{
+    // Each "$_" doubles what is there; 30 of them would need gigabytes.
+    const QString Template = ::LineForm({QStringLiteral("${a}").repeated(30)});
+    QVERIFY_THROWS_EXCEPTION(EProgramError,
+                             ::ExpandSnippet(Template, {"a"}, {QStringLiteral("$_")}));
+    // A few stay well within the limit.
+    QVERIFY(::ExpandSnippet(::LineForm({"x${a}${a}"}), {"a"}, {QStringLiteral("$_")}).size() > 10);
 }
 
 QTEST_GUILESS_MAIN(TestPlaceholderEngine)

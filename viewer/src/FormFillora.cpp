@@ -3,6 +3,7 @@
 #include "ActionList.h"
 #include "ActionUpdate.h"
 #include "DirectoryBox.h"
+#include "DocumentText.h"
 #include "FormParts.h"
 #include "FormPlacement.h"
 #include "GuardedApplication.h"
@@ -25,27 +26,14 @@
 
 namespace {
 
-// A button of the dialog's action list; Enter presses none of them, however the focus lies.
+// A button of the dialog's action list. Enter never makes one the default: the dialog presses
+// only the button that has the focus.
 QPushButton* CreateButton(const QString& Name, QAction* Action)
 {
     QPushButton* Button = CreateActionButton(Name, Action);
     Button->setMinimumSize(75, 25);
     Button->setAutoDefault(false);
     return Button;
-}
-
-// The memo holds its lines as blocks; the file has CR LF between them and nothing after the
-// last. The blocks' own texts keep every character, where toPlainText() would turn no-break
-// spaces into spaces.
-QString PlainTextWithCrLf(const QTextDocument& Document)
-{
-    QString Text;
-    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
-        if (Block != Document.begin())
-            Text += GetLineBreak();
-        Text += Block.text();
-    }
-    return Text;
 }
 
 } // namespace
@@ -247,6 +235,7 @@ void TFilloraForm::SaveSnippet()
         return;
     // Raises EFileCreateError, whose message names the file and the system's reason; the dialog
     // then stays open.
-    WriteUserFile(FPath, PlainTextWithCrLf(*MemoSnippet->document()), FEncoding, FLegacyEncoding);
+    WriteUserFile(FPath, DocumentText(*MemoSnippet->document(), GetLineBreak()), FEncoding,
+                  FLegacyEncoding);
     accept();
 }
