@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 TActionList::TActionList(QObject* Parent) : QObject(Parent)
 {
@@ -26,6 +27,14 @@ QAction* TActionList::AddAction(const QString& Name, TUpdateHandler OnUpdate)
 void TActionList::WatchMenu(QMenu* Menu)
 {
     connect(Menu, &QMenu::aboutToShow, this, &TActionList::UpdateActions);
+}
+
+QMenu* TActionList::AddMenu(QMenuBar* MenuBar, const QString& Name, const QString& Caption)
+{
+    QMenu* Menu = MenuBar->addMenu(Caption);
+    Menu->setObjectName(Name);
+    WatchMenu(Menu);
+    return Menu;
 }
 
 void TActionList::UpdateActions()

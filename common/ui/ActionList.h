@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 class TActionList : public QObject
 {
@@ -25,6 +26,8 @@ public:
     QAction* AddAction(const QString& Name, TUpdateHandler OnUpdate);
     // The menu's actions are brought up to date just before it shows.
     void WatchMenu(QMenu* Menu);
+    // A top-level menu of MenuBar, watched.
+    QMenu* AddMenu(QMenuBar* MenuBar, const QString& Name, const QString& Caption);
     // Runs every update handler now; an error ends that handler only.
     void UpdateActions();
 

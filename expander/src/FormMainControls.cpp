@@ -133,10 +133,7 @@ void TMainForm::CreateMenus()
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     const auto AddMenu = [&](const QString& Name, const QString& Caption) {
-        QMenu* Menu = MainMenu1->addMenu(Caption);
-        Menu->setObjectName(Name);
-        ActionList1->WatchMenu(Menu);
-        return Menu;
+        return ActionList1->AddMenu(MainMenu1, Name, Caption);
     };
     AddMenu(QStringLiteral("F1"), QStringLiteral("ファイル(&F)"))->addAction(ActionExit);
     AddMenu(QStringLiteral("O1"), QStringLiteral("設定(&O)"))->addAction(ActionSetting);

@@ -4,6 +4,7 @@
 // scripts/desktop-session.sh.
 
 #include "DesktopOpen.h"
+#include "DesktopSession.h"
 #include "TestFiles.h"
 
 #include <QDeadlineTimer>
@@ -22,44 +23,8 @@
 namespace {
 
 // Generous: a loaded CI machine may take many seconds to start a program.
-constexpr int Timeout = 60000;
 
 const QString Snippet = QStringLiteral("日本語のスニペット\r\n二行目\r\n");
-
-// The first of Tools that is not installed; empty when all are.
-QString MissingTool(const QStringList& Tools)
-{
-    for (const QString& Tool : Tools) {
-        if (QStandardPaths::findExecutable(Tool).isEmpty())
-            return Tool;
-    }
-    return QString();
-}
-
-// Polls at a pace that leaves the machine to the programs under test.
-template <typename TCondition> bool WaitFor(TCondition Condition)
-{
-    const QDeadlineTimer Deadline(Timeout);
-    while (!Condition()) {
-        if (Deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-// What another program reads from the clipboard; empty when it cannot.
-QByteArray ClipboardContent()
-{
-    QProcess Xclip;
-    Xclip.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
-    if (!Xclip.waitForFinished(Timeout)) {
-        Xclip.kill();
-        Xclip.waitForFinished();
-        return QByteArray();
-    }
-    return Xclip.readAllStandardOutput();
-}
 
 // Started with Text, and not left running by a failed check.
 class TProbe
@@ -72,7 +37,7 @@ public:
     ~TProbe()
     {
         FProcess.kill();
-        FProcess.waitForFinished(Timeout);
+        FProcess.waitForFinished(DesktopTimeout);
     }
 
     // Its event loop has ended.
@@ -182,11 +147,6 @@ auto SetDesktop(const QString& Desktop)
     return qScopeGuard([] { qunsetenv("XDG_CURRENT_DESKTOP"); });
 }
 
-QStringList Lines(const QString& Path)
-{
-    return QString::fromUtf8(ReadFileBytes(Path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 } // namespace
 
 class TestClipboardAndDesktopOpen : public QObject
@@ -270,7 +230,7 @@ void TestClipboardAndDesktopOpen::CopiedTextIsKeptUntilAnotherProgramCopies()
     TProbe Probe(Snippet);
     QVERIFY(Probe.WaitUntilKeeping());
 
-    QCOMPARE(ClipboardContent(), Snippet.toUtf8());
+    QCOMPARE(ClipboardText(), Snippet);
     QVERIFY(Probe.Running());
 
     // -quiet keeps xclip in the foreground, serving the clipboard until it loses it.
@@ -278,13 +238,13 @@ void TestClipboardAndDesktopOpen::CopiedTextIsKeptUntilAnotherProgramCopies()
     Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
     const auto StopOther = qScopeGuard([&Other] {
         Other.kill();
-        Other.waitForFinished(Timeout);
+        Other.waitForFinished(DesktopTimeout);
     });
     Other.write("other");
     Other.closeWriteChannel();
     QVERIFY2(WaitFor([&Probe] { return !Probe.Running(); }), "still running after xclip copied");
     QVERIFY(Probe.EndedCleanly());
-    QCOMPARE(ClipboardContent(), QByteArray("other"));
+    QCOMPARE(ClipboardText(), QStringLiteral("other"));
 }
 
 void TestClipboardAndDesktopOpen::ClipboardManagerIsLeftToKeepIt()
@@ -327,7 +287,7 @@ void TestClipboardAndDesktopOpen::FileOpensWithTheAssociatedProgram()
     Open->OpenFile(Path);
 
     QVERIFY2(WaitFor([this] { return QFileInfo::exists(FOpenedPath); }), "not opened");
-    QCOMPARE(Lines(FOpenedPath), QStringList{Path});
+    QCOMPARE(WrittenLines(FOpenedPath), QStringList{Path});
     QVERIFY(WaitFor([&Open] { return Open->findChildren<QProcess*>().isEmpty(); }));
     QCOMPARE(Failed.count(), 0);
 }

@@ -11,21 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// What another program reads from the clipboard; empty when it cannot.
-QString ClipboardText()
-{
-    return ToolOutput(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
-}
-
-// The window that has the keyboard focus; 0 for none.
-quint64 ActiveWindow()
-{
-    return ToolOutput(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestExpanderDesktop : public QObject
 {

@@ -21,11 +21,6 @@ const QString Ext = QStringLiteral(".snippet");
 const QString Type = QStringLiteral("application/x-snippetfile");
 const QString EntryId = QStringLiteral("snippetfile.desktop");
 
-bool Installed(const QString& Tool)
-{
-    return !QStandardPaths::findExecutable(Tool).isEmpty();
-}
-
 // The standard output of `Tool Arguments` run in Environment; empty when it fails or hangs.
 QString Output(const QProcessEnvironment& Environment, const QString& Tool,
                const QStringList& Arguments)
@@ -95,7 +90,7 @@ void TestFileAssociationDesktop::initTestCase()
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run me through scripts/desktop-session.sh");
     QVERIFY2(QFileInfo(qEnvironmentVariable("FILLORA_EXE")).isExecutable(), "FILLORA_EXE");
     for (const char* Tool : {"xdg-open", "xdg-mime", "update-mime-database"}) {
-        if (!Installed(QLatin1String(Tool)))
+        if (!MissingTool({QLatin1String(Tool)}).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(Tool))));
     }
 }
@@ -118,9 +113,9 @@ void TestFileAssociationDesktop::DesktopOpensTheExpander()
 {
     QFETCH(QString, Desktop);
     QFETCH(QString, Directory);
-    if (Desktop.isEmpty() && !Installed(QStringLiteral("mimetype")))
+    if (Desktop.isEmpty() && !MissingTool({QStringLiteral("mimetype")}).isEmpty())
         QSKIP("mimetype is not installed, which xdg-mime uses without a desktop");
-    if (!Desktop.isEmpty() && !Installed(QStringLiteral("gio")))
+    if (!Desktop.isEmpty() && !MissingTool({QStringLiteral("gio")}).isEmpty())
         QSKIP("gio is not installed, which xdg-open uses for GNOME");
 
     QTemporaryDir Root;

@@ -29,17 +29,6 @@ QStringList ProcessesRunning(const QString& Executable)
     return Found;
 }
 
-QStringList Lines(const QString& Path)
-{
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        return {};
-    QStringList Result;
-    for (const QByteArray& Line : File.readAll().split('\n'))
-        Result.append(QString::fromUtf8(Line.endsWith('\r') ? Line.chopped(1) : Line));
-    return Result;
-}
-
 } // namespace
 
 class TestProgramsStart : public QObject
@@ -125,7 +114,7 @@ void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
     for (auto File = FileLines.cbegin(); File != FileLines.cend(); ++File) {
         const QString Path = ProgramDirectory.filePath(File.key());
         QVERIFY2(QFileInfo(Path).isFile(), qPrintable(Path));
-        const QStringList Written = Lines(Path);
+        const QStringList Written = WrittenLines(Path);
         for (QString Expected : File.value()) {
             Expected.replace(QLatin1String("%1"), ProgramPath);
             QVERIFY2(Written.contains(Expected), qPrintable(Path + ": no line " + Expected));

@@ -23,12 +23,6 @@ const QStringList PressHotKey = {"key", "ctrl+alt+s"};
 // File name in the snippet directory, then its bytes.
 using TSnippetFiles = QMap<QString, QByteArray>;
 
-// The window that has the keyboard focus; 0 for none.
-quint64 ActiveWindow()
-{
-    return ToolOutput(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
-}
-
 // Windows that the tray host has taken in, at any depth. The host is two windows of class
 // "trayer" (its frame and its panel), and the embedded icons are children of the panel.
 QSet<quint64> TrayHostedWindows()
@@ -52,12 +46,6 @@ bool IsDialog(quint64 Window)
     return ToolOutput(QStringLiteral("xprop"),
                       {"-id", QString::number(Window), "_NET_WM_WINDOW_TYPE"})
         .contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"));
-}
-
-// What another program reads from the clipboard; empty when it cannot.
-QString ClipboardText()
-{
-    return ToolOutput(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
 }
 
 // The exit code, or -1 when the tool did not finish normally.
@@ -165,11 +153,6 @@ private:
     QProcess FProcess;
     qint64 FPid = 0;
 };
-
-QStringList Lines(const QString& Path)
-{
-    return QString::fromUtf8(ReadFileBytes(Path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 } // namespace
 
@@ -376,7 +359,8 @@ void TestViewerDesktop::TemplateOpensWithAssociatedProgram()
     QVERIFY2(WaitFor([&] { return QFileInfo::exists(Opened) || Viewer.Windows().size() > 1; }),
              "not opened");
     QVERIFY2(QFileInfo::exists(Opened), "the viewer reports that the open failed");
-    QCOMPARE(Lines(Opened), QStringList{Viewer.SnippetPath(QStringLiteral("letter.snippet"))});
+    QCOMPARE(WrittenLines(Opened),
+             QStringList{Viewer.SnippetPath(QStringLiteral("letter.snippet"))});
 }
 
 QTEST_GUILESS_MAIN(TestViewerDesktop)

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTest>
 
 // Generous: a loaded CI machine may take many seconds to map a first window.
@@ -110,4 +112,36 @@ inline QString CopyExecutable(const QString& Built, const QString& Directory)
     if (!QFile::copy(Built, Copy) || !QFile::setPermissions(Copy, QFile::permissions(Built)))
         return QString();
     return Copy;
+}
+
+// The window that has the keyboard focus; 0 for none.
+inline quint64 ActiveWindow()
+{
+    return ToolOutput(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
+}
+
+// What another program reads from the clipboard; empty when it cannot.
+inline QString ClipboardText()
+{
+    return ToolOutput(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+}
+
+// The first of Tools that is not installed; empty when all are.
+inline QString MissingTool(const QStringList& Tools)
+{
+    for (const QString& Tool : Tools) {
+        if (QStandardPaths::findExecutable(Tool).isEmpty())
+            return Tool;
+    }
+    return QString();
+}
+
+// The non-empty lines a program wrote to a file, without their ends; none while it is missing.
+inline QStringList WrittenLines(const QString& Path)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression LineEnd(QStringLiteral("\r?\n"));
+    return QString::fromUtf8(File.readAll()).split(LineEnd, Qt::SkipEmptyParts);
 }
