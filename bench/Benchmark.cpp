@@ -102,9 +102,10 @@ void MeasureExpansion(TReport& Report)
     const QStringList DollarValues = LargeValues(QStringLiteral("US$$%1"));
     Report.Add("expand_snippet", "expander: expand 10,000 values, median", 0,
                MedianMilliseconds(7, [&] { ExpandSnippet(Template, Params, Values); }), "ms", 50);
-    // A "$" in every value: each copy is filled name after name by the regex.
+    // A "$" in every value: each copy is checked for placeholders that the values formed.
     Report.Add("expand_snippet_dollar", "  values with \"$$\", median", 0,
-               MedianMilliseconds(3, [&] { ExpandSnippet(Template, Params, DollarValues); }), "ms");
+               MedianMilliseconds(3, [&] { ExpandSnippet(Template, Params, DollarValues); }), "ms",
+               50);
     // One call per copy, as a window that expands only the copies that changed does.
     const auto ByCopy = [&] {
         for (qsizetype First = 0; First < Values.size(); First += Params.size())

@@ -68,9 +68,9 @@ std::vector<double> TimeKeys(TMainForm& Form, int Key, const QString& Text)
 }
 
 // Key, label: which values, Format: the values as LargeValues makes them; Target: the budget
-// of a change, where there is one.
+// of a change.
 void MeasureValues(TReport& Report, const QString& Template, const QString& Key,
-                   const QString& Label, const QString& Format, std::optional<double> Target)
+                   const QString& Label, const QString& Format, double Target)
 {
     TMainForm Form({Template});
     Form.show();
@@ -140,9 +140,9 @@ int main(int Argc, char** Argv)
     TReport Report(QStringLiteral("Fillora"));
     MeasureValues(Report, Template, QStringLiteral("plain"), QStringLiteral("plain values"),
                   QStringLiteral("値%1"), ChangeTarget);
-    // A "$" in every value takes the engine's slow way, whose figure has no target either.
+    // A "$" in every value: each copy is checked for placeholders that the values formed.
     MeasureValues(Report, Template, QStringLiteral("dollar"), QStringLiteral("values with \"$$\""),
-                  QStringLiteral("US$$%1"), {});
+                  QStringLiteral("US$$%1"), ChangeTarget);
     MeasureTemplateKeystroke(Report, Template);
     Report.Print();
     return 0;

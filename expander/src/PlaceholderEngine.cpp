@@ -91,18 +91,27 @@ bool MayJoinPlaceholders(const QString& Text)
     return Regex.Match();
 }
 
-// A value that inserts the same text at every placeholder, with nothing in it that could be part
-// of a placeholder once inserted.
-bool IsPlainText(const TReplacement& Replacement)
+// Text that could become part of a placeholder once inserted.
+bool MayFormPlaceholders(const QString& Text)
 {
-    if (!Replacement.IsConstant())
-        return false;
-    const QString Text = Replacement.ConstantText();
-    return !Text.contains(u'$') && !Text.contains(u'{') && !Text.contains(u'}');
+    return Text.contains(u'$') || Text.contains(u'{') || Text.contains(u'}');
 }
 
-// The copy as filling name after name would make it, in one pass: plain values neither form
-// placeholders nor depend on the text around them, so the order of filling makes no difference.
+// Whether a placeholder of a name that has a value in this copy (index below ValueCount) is
+// left in Copy: filling name after name would have replaced it.
+bool HoldsFilledName(TRegex& Finder, const QString& Copy, const QStringList& Params,
+                     qsizetype ValueCount)
+{
+    Finder.SetSubject(Copy);
+    const QList<TPlaceholder> Left = FindPlaceholders(Finder, Params);
+    return std::any_of(Left.begin(), Left.end(), [ValueCount](const TPlaceholder& Placeholder) {
+        return Placeholder.NameIndex >= 0 && Placeholder.NameIndex < ValueCount;
+    });
+}
+
+// The copy as filling name after name would make it, in one pass, for values that insert the same
+// text at every placeholder. A placeholder that such texts form with their surroundings stays in
+// the copy, where HoldsFilledName finds it; any other is the same whatever the order of filling.
 void AppendFilledCopy(QString& Result, QStringView Template,
                       const QList<TPlaceholder>& Placeholders, const QStringList& Texts)
 {
@@ -170,20 +179,33 @@ QString ExpandSnippet(const QString& TemplateLineForm, const QStringList& Params
     Result.reserve(TemplateLineForm.size() * CopyCount);
     QList<TReplacement> Replacements;
     QStringList Texts;
+    TRegex Checker;
+    Checker.SetPattern(PlaceholderPattern);
     for (qsizetype First = 0; First < Values.size(); First += NameCount) {
         const qsizetype Count = std::min(NameCount, Values.size() - First);
         Replacements.clear();
         Texts.clear();
-        bool Plain = !MayJoin;
+        bool Constant = true;
+        bool MayForm = MayJoin;
         for (qsizetype Index = 0; Index < Count; ++Index) {
             Replacements.append(Finder.ParseReplacement(Values[First + Index]));
-            Plain = Plain && IsPlainText(Replacements.last());
-            if (Plain)
+            Constant = Constant && Replacements.last().IsConstant();
+            if (Constant) {
                 Texts.append(Replacements.last().ConstantText());
+                MayForm = MayForm || MayFormPlaceholders(Texts.last());
+            }
         }
-        if (Plain) {
-            AppendFilledCopy(Result, TemplateLineForm, Placeholders, Texts);
-            continue;
+        if (Constant) {
+            if (!MayForm) {
+                AppendFilledCopy(Result, TemplateLineForm, Placeholders, Texts);
+                continue;
+            }
+            QString Copy;
+            AppendFilledCopy(Copy, TemplateLineForm, Placeholders, Texts);
+            if (!HoldsFilledName(Checker, Copy, Params, Count)) {
+                Result += Copy;
+                continue;
+            }
         }
         // Name after name, each placeholder replaced in the text as the earlier ones left it.
         QString Working = TemplateLineForm;
