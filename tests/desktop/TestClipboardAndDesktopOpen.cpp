@@ -186,41 +186,12 @@ void TestClipboardAndDesktopOpen::initTestCase()
     FAssociationMissing = MissingTool({"xdg-open", "xdg-mime", "update-mime-database"});
     if (!FAssociationMissing.isEmpty())
         return;
-    QVERIFY(QDir().mkpath(DataHome + "/mime/packages"));
-    QVERIFY(QDir().mkpath(DataHome + "/applications"));
-    WriteFileBytes(DataHome + "/mime/packages/test-snippet.xml",
-                   R"(<?xml version="1.0" encoding="UTF-8"?>
-<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
-  <mime-type type="application/x-test-snippet">
-    <comment>Test snippet</comment><glob pattern="*.snippet"/>
-  </mime-type>
+    QCOMPARE(InstallTestOpener(QProcessEnvironment::systemEnvironment(), FDirectory.path(),
+                               FOpenedPath, QStringLiteral(R"(
   <mime-type type="application/x-test-unassociated">
     <comment>Test file without a program</comment><glob pattern="*.unassociated"/>
-  </mime-type>
-</mime-info>
-)");
-    QCOMPARE(QProcess::execute(QStringLiteral("update-mime-database"), {DataHome + "/mime"}), 0);
-
-    const QString Opener = FDirectory.filePath(QStringLiteral("opener.sh"));
-    WriteFileBytes(Opener, QStringLiteral("#!/bin/sh\n"
-                                          "printf '%s\\n' \"$@\" > '%1.new'\n"
-                                          "mv '%1.new' '%1'\n")
-                               .arg(FOpenedPath)
-                               .toUtf8());
-    QVERIFY(QFile::setPermissions(Opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    // Unquoted: xdg-open without a desktop mishandles a quoted program path.
-    WriteFileBytes(DataHome + "/applications/test-snippet-opener.desktop",
-                   QStringLiteral("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=Test snippet opener\n"
-                                  "Exec=%1 %f\n"
-                                  "MimeType=application/x-test-snippet;\n")
-                       .arg(Opener)
-                       .toUtf8());
-    QCOMPARE(
-        QProcess::execute(QStringLiteral("xdg-mime"),
-                          {"default", "test-snippet-opener.desktop", "application/x-test-snippet"}),
-        0);
+  </mime-type>)")),
+             QString());
 }
 
 void TestClipboardAndDesktopOpen::CopiedTextIsKeptUntilAnotherProgramCopies()

@@ -48,22 +48,6 @@ bool IsDialog(quint64 Window)
         .contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"));
 }
 
-// The exit code, or -1 when the tool did not finish normally.
-int RunTool(const QString& Program, const QStringList& Arguments,
-            const QProcessEnvironment& Environment)
-{
-    QProcess Tool;
-    Tool.setProcessEnvironment(Environment);
-    Tool.setProcessChannelMode(QProcess::ForwardedChannels);
-    Tool.start(Program, Arguments);
-    if (!Tool.waitForFinished(DesktopTimeout)) {
-        Tool.kill();
-        Tool.waitForFinished();
-        return -1;
-    }
-    return Tool.exitStatus() == QProcess::NormalExit ? Tool.exitCode() : -1;
-}
-
 // A fresh copy of the viewer with its own INI and snippet directory, holding the test's hot
 // key. It is killed when it goes, so that a failed check leaves nothing running into the next
 // test, not even a process that keeps the clipboard.
@@ -318,37 +302,7 @@ void TestViewerDesktop::TemplateOpensWithAssociatedProgram()
     Environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     Environment.insert(QStringLiteral("BROWSER"), QStringLiteral("no-such-browser"));
 
-    QVERIFY(QDir().mkpath(DataHome + "/mime/packages"));
-    QVERIFY(QDir().mkpath(DataHome + "/applications"));
-    WriteFileBytes(DataHome + "/mime/packages/test-snippet.xml",
-                   R"(<?xml version="1.0" encoding="UTF-8"?>
-<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
-  <mime-type type="application/x-test-snippet">
-    <comment>Test snippet</comment><glob pattern="*.snippet"/>
-  </mime-type>
-</mime-info>
-)");
-    QCOMPARE(RunTool(QStringLiteral("update-mime-database"), {DataHome + "/mime"}, Environment), 0);
-    const QString Opener = WriteFileBytes(Xdg.filePath(QStringLiteral("opener.sh")),
-                                          QStringLiteral("#!/bin/sh\n"
-                                                         "printf '%s\\n' \"$@\" > '%1.new'\n"
-                                                         "mv '%1.new' '%1'\n")
-                                              .arg(Opened)
-                                              .toUtf8());
-    QVERIFY(QFile::setPermissions(Opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    // Unquoted: xdg-open without a desktop mishandles a quoted program path.
-    WriteFileBytes(DataHome + "/applications/test-snippet-opener.desktop",
-                   QStringLiteral("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=Test snippet opener\n"
-                                  "Exec=%1 %f\n"
-                                  "MimeType=application/x-test-snippet;\n")
-                       .arg(Opener)
-                       .toUtf8());
-    QCOMPARE(RunTool(QStringLiteral("xdg-mime"),
-                     {"default", "test-snippet-opener.desktop", "application/x-test-snippet"},
-                     Environment),
-             0);
+    QCOMPARE(InstallTestOpener(Environment, Xdg.path(), Opened), QString());
 
     TViewer Viewer({{"letter.snippet", "Dear ${name},\n"}}, false);
     QCOMPARE(Viewer.Start(Environment), QString());

@@ -5,7 +5,10 @@
 // does. A query that fails or hangs answers "nothing there", so a check waits for the answer it
 // needs against a deadline instead of trusting one look.
 
+#include "TestFiles.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -144,4 +147,68 @@ inline QStringList WrittenLines(const QString& Path)
         return {};
     static const QRegularExpression LineEnd(QStringLiteral("\r?\n"));
     return QString::fromUtf8(File.readAll()).split(LineEnd, Qt::SkipEmptyParts);
+}
+
+// The exit code of a tool run in Environment, or -1 when it did not finish normally.
+inline int RunTool(const QString& Program, const QStringList& Arguments,
+                   const QProcessEnvironment& Environment)
+{
+    QProcess Tool;
+    Tool.setProcessEnvironment(Environment);
+    Tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    Tool.start(Program, Arguments);
+    if (!Tool.waitForFinished(DesktopTimeout)) {
+        Tool.kill();
+        Tool.waitForFinished();
+        return -1;
+    }
+    return Tool.exitStatus() == QProcess::NormalExit ? Tool.exitCode() : -1;
+}
+
+// A user-level file type "application/x-test-snippet" for "*.snippet" in the XDG directories of
+// Environment, whose default program is a script in ScriptDirectory that writes its arguments,
+// one per line, to OpenedPath. MoreTypes are further <mime-type> elements of the package. Empty
+// when all is in place; otherwise what failed.
+inline QString InstallTestOpener(const QProcessEnvironment& Environment,
+                                 const QString& ScriptDirectory, const QString& OpenedPath,
+                                 const QString& MoreTypes = {})
+{
+    const QString DataHome = Environment.value(QStringLiteral("XDG_DATA_HOME"));
+    if (DataHome.isEmpty() || !QDir().mkpath(DataHome + "/mime/packages") ||
+        !QDir().mkpath(DataHome + "/applications"))
+        return QStringLiteral("no XDG_DATA_HOME to write to");
+    WriteFileBytes(DataHome + "/mime/packages/test-snippet.xml",
+                   QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-test-snippet">
+    <comment>Test snippet</comment><glob pattern="*.snippet"/>
+  </mime-type>%1
+</mime-info>
+)")
+                       .arg(MoreTypes)
+                       .toUtf8());
+    if (RunTool(QStringLiteral("update-mime-database"), {DataHome + "/mime"}, Environment) != 0)
+        return QStringLiteral("update-mime-database failed");
+    const QString Opener = WriteFileBytes(ScriptDirectory + QStringLiteral("/opener.sh"),
+                                          QStringLiteral("#!/bin/sh\n"
+                                                         "printf '%s\\n' \"$@\" > '%1.new'\n"
+                                                         "mv '%1.new' '%1'\n")
+                                              .arg(OpenedPath)
+                                              .toUtf8());
+    if (!QFile::setPermissions(Opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QStringLiteral("cannot make the opener executable");
+    // Unquoted: xdg-open without a desktop mishandles a quoted program path.
+    WriteFileBytes(DataHome + "/applications/test-snippet-opener.desktop",
+                   QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Test snippet opener\n"
+                                  "Exec=%1 %f\n"
+                                  "MimeType=application/x-test-snippet;\n")
+                       .arg(Opener)
+                       .toUtf8());
+    if (RunTool(QStringLiteral("xdg-mime"),
+                {"default", "test-snippet-opener.desktop", "application/x-test-snippet"},
+                Environment) != 0)
+        return QStringLiteral("xdg-mime default failed");
+    return QString();
 }

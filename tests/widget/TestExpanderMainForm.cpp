@@ -99,13 +99,6 @@ void MoveToLine(QPlainTextEdit* Box, int Line)
     Box->setTextCursor(Cursor);
 }
 
-bool ShowAndActivate(TMainForm& Form)
-{
-    Form.show();
-    QApplication::setActiveWindow(&Form);
-    return QTest::qWaitForWindowActive(&Form);
-}
-
 } // namespace
 
 // The window keeps its INI file and finds its help guide next to the running executable, here

@@ -41,13 +41,6 @@ TLinkLabel* Link(const QWidget& Form, const char* Name)
     return Control<TLinkLabel>(Form, Name);
 }
 
-bool ShowAndActivate(QWidget& Form)
-{
-    Form.show();
-    QApplication::setActiveWindow(&Form);
-    return QTest::qWaitForWindowActive(&Form);
-}
-
 struct TShownBox
 {
     TMessageBoxRequest Request;

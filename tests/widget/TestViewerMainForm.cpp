@@ -120,13 +120,6 @@ void TypeText(QWidget* Target, const QString& Text)
     }
 }
 
-bool ShowAndActivate(TMainForm& Form)
-{
-    Form.show();
-    QApplication::setActiveWindow(&Form);
-    return QTest::qWaitForWindowActive(&Form);
-}
-
 // Runs Action from inside the application's event loop, where keys and clicks arrive. The code
 // the program asked to end with, or none when it did not ask. The loop is the application's
 // own, so that a request to end leaves no trace for the loops of later tests.

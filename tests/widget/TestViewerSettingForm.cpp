@@ -107,13 +107,6 @@ void ClickTo(QCheckBox* Box, bool Checked)
         Box->click();
 }
 
-bool ShowAndActivate(QWidget& Window)
-{
-    Window.show();
-    QApplication::setActiveWindow(&Window);
-    return QTest::qWaitForWindowActive(&Window);
-}
-
 } // namespace
 
 // The settings dialog alone, and through the main window's settings action. The window keeps its
