@@ -36,4 +36,21 @@ inline const QString HotKeyKey = QStringLiteral("Hotkey");
 inline const QString TrayIconKey = QStringLiteral("TrayIcon");
 inline const QString VerticalLayoutKey = QStringLiteral("VerticalLayout");
 
+// Start at login: the desktop's autostart entry
+inline const QString AutostartDirectory = QStringLiteral("autostart");
+inline const QString AutostartEntryFileName = QStringLiteral("Quillary.desktop");
+inline const QString AutostartEntryFormat = QStringLiteral("[Desktop Entry]\n"
+                                                           "Type=Application\n"
+                                                           "Name=Quillary\n"
+                                                           "Comment[ja]=スニペットビューア\n"
+                                                           "Exec=%1\n"
+                                                           "Icon=quillary\n"
+                                                           "X-GNOME-Autostart-enabled=true\n");
+// As for the INI file.
+inline const QString CannotWriteFile = QStringLiteral("%1 に書き込めません");
+
+// Resident mode on a desktop without a notification area
+inline const QString NoNotificationArea = QStringLiteral(
+    "通知領域がありません。ウィンドウは閉じると最小化され、ホットキーで表示できます。");
+
 } // namespace ViewerTexts
