@@ -1,4 +1,5 @@
 #include "ActionList.h"
+#include "AutostartEntry.h"
 #include "ClassSetting.h"
 #include "Controls.h"
 #include "DirectoryBox.h"
@@ -82,6 +83,11 @@ QCheckBox* TrayIconBox(const TSettingForm& Form)
     return Control<QCheckBox>(Form, "CheckBoxEnableTrayIcon");
 }
 
+QCheckBox* StartAtLoginBox(const TSettingForm& Form)
+{
+    return Control<QCheckBox>(Form, "CheckBoxStartAtLogin");
+}
+
 QPushButton* Button(const TSettingForm& Form, const char* Name)
 {
     return Control<QPushButton>(Form, Name);
@@ -128,6 +134,9 @@ private slots:
     void CancelLeavesTheRecord();
     void OpenButtonActsOnWhatIsTyped();
     void TabOrderAndAccessKeys();
+    void StartAtLoginIsTheAutostartEntry_data();
+    void StartAtLoginIsTheAutostartEntry();
+    void UnwritableAutostartEntryIsReportedAndTheOtherSettingsStay();
     void EditSettingIsModal_data();
     void EditSettingIsModal();
     void SettingActionSavesAndApplies_data();
@@ -174,6 +183,8 @@ void TestViewerSettingForm::init()
     });
     FDirectory = std::make_unique<QTemporaryDir>();
     QVERIFY(FDirectory->isValid());
+    // The autostart entry goes to a configuration directory of this test's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDirectory->filePath(QStringLiteral("config"))));
 }
 
 void TestViewerSettingForm::cleanup()
@@ -246,6 +257,8 @@ void TestViewerSettingForm::OkOnlyWhileTheCopyDiffers_data()
     QTest::newRow("hot key cleared") << "JvHotKey" << QStringList{""} << QList<bool>{true};
     QTest::newRow("resident mode and back")
         << "CheckBoxEnableTrayIcon" << QStringList{"1", "0"} << QList<bool>{true, false};
+    QTest::newRow("start at login and back")
+        << "CheckBoxStartAtLogin" << QStringList{"1", "0"} << QList<bool>{true, false};
 }
 
 void TestViewerSettingForm::OkOnlyWhileTheCopyDiffers()
@@ -262,8 +275,8 @@ void TestViewerSettingForm::OkOnlyWhileTheCopyDiffers()
         const QString& Value = Values[Index];
         if (Name == QStringLiteral("JvHotKey")) {
             HotKeyBox(Form)->SetHotKey(TextToHotKey(Value));
-        } else if (Name == QStringLiteral("CheckBoxEnableTrayIcon")) {
-            ClickTo(TrayIconBox(Form), Value == QStringLiteral("1"));
+        } else if (Name.startsWith(QStringLiteral("CheckBox"))) {
+            ClickTo(Control<QCheckBox>(Form, qPrintable(Name)), Value == QStringLiteral("1"));
         } else {
             TypeOver(Control<QLineEdit>(Form, qPrintable(Name)), Value);
         }
@@ -399,6 +412,7 @@ void TestViewerSettingForm::TabOrderAndAccessKeys()
         "EditFileMask",
         "JvHotKey",
         "CheckBoxEnableTrayIcon",
+        "CheckBoxStartAtLogin",
         "ButtonOk",
         "ButtonCancel",
     };
@@ -424,9 +438,95 @@ void TestViewerSettingForm::TabOrderAndAccessKeys()
     MaskBox(Form)->setFocus();
     QTest::keyClick(&Form, Qt::Key_R, Qt::AltModifier);
     QTRY_VERIFY(TrayIconBox(Form)->isChecked());
+    // Directly below resident mode.
+    QCOMPARE(StartAtLoginBox(Form)->text(), QStringLiteral("ログイン時に起動する(&L)"));
+    QCOMPARE(StartAtLoginBox(Form)->x(), TrayIconBox(Form)->x());
+    QVERIFY(StartAtLoginBox(Form)->y() > TrayIconBox(Form)->y());
+    QVERIFY(StartAtLoginBox(Form)->geometry().bottom() < Button(Form, "ButtonOk")->y());
+    QTest::keyClick(&Form, Qt::Key_L, Qt::AltModifier);
+    QTRY_VERIFY(StartAtLoginBox(Form)->isChecked());
     QCOMPARE(Button(Form, "ButtonOk")->text(), QStringLiteral("&OK"));
     QCOMPARE(Button(Form, "ButtonCancel")->text(), QStringLiteral("&Cancel"));
     QVERIFY(Button(Form, "ButtonOk")->isDefault());
+}
+
+void TestViewerSettingForm::StartAtLoginIsTheAutostartEntry_data()
+{
+    QTest::addColumn<QByteArray>("Entry"); // null: none
+    QTest::addColumn<bool>("Shown");
+    QTest::addColumn<bool>("Confirm");
+
+    const QByteArray Hidden = "[Desktop Entry]\nExec=/old/Quillary\nHidden=true\n";
+    const QByteArray ByHand = "[Desktop Entry]\nType=Application\nExec=/old/Quillary\n";
+    for (const bool Confirm : {true, false}) {
+        const char* Way = Confirm ? "OK" : "Cancel";
+        QTest::addRow("none, checked, %s", Way) << QByteArray() << false << Confirm;
+        QTest::addRow("hidden entry, checked, %s", Way) << Hidden << false << Confirm;
+        QTest::addRow("entry, cleared, %s", Way) << ByHand << true << Confirm;
+    }
+}
+
+// The box shows the entry rather than anything of the record, and the entry changes on OK only.
+void TestViewerSettingForm::StartAtLoginIsTheAutostartEntry()
+{
+    QFETCH(QByteArray, Entry);
+    QFETCH(bool, Shown);
+    QFETCH(bool, Confirm);
+
+    const QString EntryPath = AutostartEntryPath();
+    QVERIFY(EntryPath.startsWith(FDirectory->path()));
+    if (!Entry.isNull()) {
+        QVERIFY(QDir().mkpath(QFileInfo(EntryPath).path()));
+        WriteFileBytes(EntryPath, Entry);
+    }
+    TSetting Record = MakeRecord();
+    TSettingForm Form(FDesktopOpen);
+    Form.SetSetting(&Record);
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(StartAtLoginBox(Form)->isChecked(), Shown);
+
+    StartAtLoginBox(Form)->click();
+    UpdateActions(Form);
+    Button(Form, Confirm ? "ButtonOk" : "ButtonCancel")->click();
+
+    QVERIFY(!Form.isVisible());
+    QCOMPARE(Form.result(), int(Confirm ? QDialog::Accepted : QDialog::Rejected));
+    QVERIFY(FShown.isEmpty());
+    QVERIFY(Record.Equals(MakeRecord()));
+    if (!Confirm) {
+        QCOMPARE(QFileInfo::exists(EntryPath), !Entry.isNull());
+        if (!Entry.isNull())
+            QCOMPARE(ReadFileBytes(EntryPath), Entry);
+    } else if (Shown) {
+        QVERIFY(!QFileInfo::exists(EntryPath));
+    } else {
+        // The entry runs this very executable.
+        QCOMPARE(ReadFileBytes(EntryPath),
+                 AutostartEntryText(QCoreApplication::applicationFilePath()));
+    }
+    QCOMPARE(IsStartAtLogin(EntryPath), Confirm != Shown);
+}
+
+void TestViewerSettingForm::UnwritableAutostartEntryIsReportedAndTheOtherSettingsStay()
+{
+    // A directory in the entry's place refuses the write, also for root.
+    const QString EntryPath = AutostartEntryPath();
+    QVERIFY(QDir().mkpath(EntryPath));
+    TSetting Record = MakeRecord();
+    QTimer::singleShot(0, this, [&] {
+        auto* Form = qobject_cast<TSettingForm*>(QApplication::activeModalWidget());
+        TypeOver(MaskBox(*Form), QStringLiteral("*.txt"));
+        ClickTo(StartAtLoginBox(*Form), true);
+        UpdateActions(*Form);
+        Button(*Form, "ButtonOk")->click();
+    });
+    QVERIFY(EditSetting(Record, FDesktopOpen));
+
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+    QCOMPARE(FShown[0].Text, EntryPath + QStringLiteral(" に書き込めません"));
+    QCOMPARE(Record.FileMask(), QStringLiteral("*.txt"));
+    QVERIFY(QFileInfo(EntryPath).isDir());
 }
 
 void TestViewerSettingForm::EditSettingIsModal_data()

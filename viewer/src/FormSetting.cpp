@@ -2,14 +2,17 @@
 
 #include "ActionList.h"
 #include "ActionUpdate.h"
+#include "AutostartEntry.h"
 #include "DesktopOpen.h"
 #include "DirectoryBox.h"
 #include "FormParts.h"
+#include "GuardedApplication.h"
 #include "HotKeyBox.h"
 #include "NamedFont.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,6 +75,8 @@ void TSettingForm::CreateControls()
     JvHotKey->SetHotKey(InitialHotKey);
     CheckBoxEnableTrayIcon = new QCheckBox(QStringLiteral("常駐する(&R)"));
     CheckBoxEnableTrayIcon->setObjectName(QStringLiteral("CheckBoxEnableTrayIcon"));
+    CheckBoxStartAtLogin = new QCheckBox(QStringLiteral("ログイン時に起動する(&L)"));
+    CheckBoxStartAtLogin->setObjectName(QStringLiteral("CheckBoxStartAtLogin"));
     ButtonOk = new QPushButton;
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setMinimumSize(ButtonSize);
@@ -97,13 +102,14 @@ void TSettingForm::CreateControls()
     Grid->addWidget(Label3, 2, 0);
     Grid->addWidget(JvHotKey, 2, 1);
     Grid->addWidget(CheckBoxEnableTrayIcon, 3, 1, 1, 2);
+    Grid->addWidget(CheckBoxStartAtLogin, 4, 1, 1, 2);
     auto* Buttons = new QHBoxLayout;
     Buttons->addStretch(1);
     Buttons->addWidget(ButtonOk);
     Buttons->addWidget(ButtonCancel);
-    Grid->addLayout(Buttons, 4, 0, 1, 4);
+    Grid->addLayout(Buttons, 5, 0, 1, 4);
     Grid->setColumnStretch(2, 1);
-    Grid->setRowStretch(3, 1);
+    Grid->setRowStretch(4, 1);
 }
 
 void TSettingForm::CreateActions()
@@ -145,6 +151,8 @@ void TSettingForm::SettingToControls()
     if (!FNewSetting.HotKey().isEmpty())
         JvHotKey->SetHotKey(TextToHotKey(FNewSetting.HotKey()));
     CheckBoxEnableTrayIcon->setChecked(FNewSetting.EnableTrayIcon());
+    FStartAtLogin = IsStartAtLogin(AutostartEntryPath());
+    CheckBoxStartAtLogin->setChecked(FStartAtLogin);
 }
 
 void TSettingForm::ControlsToSetting()
@@ -159,13 +167,28 @@ void TSettingForm::ControlsToSetting()
 
 void TSettingForm::ActionOKUpdate(QAction* Action)
 {
-    Action->setEnabled(FSetting != nullptr && !FNewSetting.Equals(*FSetting));
+    Action->setEnabled(FSetting != nullptr &&
+                       (!FNewSetting.Equals(*FSetting) || StartAtLoginChanged()));
 }
 
 void TSettingForm::ActionOKExecute()
 {
     FSetting->Assign(FNewSetting);
     accept();
+    if (StartAtLoginChanged())
+        RunGuarded([this] { ApplyStartAtLogin(); });
+}
+
+bool TSettingForm::StartAtLoginChanged() const
+{
+    return CheckBoxStartAtLogin->isChecked() != FStartAtLogin;
+}
+
+void TSettingForm::ApplyStartAtLogin()
+{
+    SetStartAtLogin(AutostartEntryPath(), CheckBoxStartAtLogin->isChecked(),
+                    QCoreApplication::applicationFilePath());
+    FStartAtLogin = CheckBoxStartAtLogin->isChecked();
 }
 
 void TSettingForm::ActionOpenBaseDirByExplorerUpdate(QAction* Action)

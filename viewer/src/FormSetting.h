@@ -1,10 +1,12 @@
 #pragma once
 
-// The viewer's settings dialog: base directory, file mask, global hot key and resident mode (the
-// layout is toggled in the main window). It edits a working copy and hands it to the caller's
-// record only on OK, which is available only while the copy differs from the record. One dialog
-// per use, freed when it closes. It checks and reports nothing itself; opening the base
-// directory goes through the caller's desktop component, which reports a failure.
+// The viewer's settings dialog: base directory, file mask, global hot key, resident mode and
+// start at login (the layout is toggled in the main window). It edits a working copy and hands
+// it to the caller's record only on OK, which is available only while something differs. One
+// dialog per use, freed when it closes. Start at login is no part of the record: the desktop's
+// autostart entry is the setting, so the dialog reads it on show and writes it on OK itself,
+// after the record, so that a failure it reports loses none of the other settings. Opening the
+// base directory goes through the caller's desktop component, which reports a failure.
 
 #include "ClassSetting.h"
 
@@ -47,12 +49,16 @@ private:
     // Every change takes all four controls, whichever of them changed.
     void ControlsToSetting();
     void OpenBaseDirByExplorer();
+    bool StartAtLoginChanged() const;
+    void ApplyStartAtLogin();
 
     TDesktopOpen& FDesktopOpen;
     // While the controls are being filled their change signals are no edits.
     bool FIsInitializing = false;
     TSetting FNewSetting;
     TSetting* FSetting = nullptr;
+    // The autostart entry's state when the dialog showed.
+    bool FStartAtLogin = false;
 
     QLabel* Label1 = nullptr;
     TDirectoryBox* JvDirectoryEditBaseDirectory = nullptr;
@@ -62,6 +68,7 @@ private:
     QLabel* Label3 = nullptr;
     THotKeyBox* JvHotKey = nullptr;
     QCheckBox* CheckBoxEnableTrayIcon = nullptr;
+    QCheckBox* CheckBoxStartAtLogin = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
