@@ -7,11 +7,14 @@
 namespace CommonTexts {
 
 // Texts and paths
-inline const QString LineBreak = QStringLiteral("\r\n");
+inline const QString LineBreak = QStringLiteral("\n");
 inline const QString MailToScheme = QStringLiteral("mailto:");
 inline const QString IniFileExtension = QStringLiteral(".ini");
 inline const QString HelpFileExtension = QStringLiteral(".html");
 inline const QString WordListFileName = QStringLiteral("WordList.txt");
+inline const QString DefaultSnippetDirectory = QStringLiteral("snippet");
+// Under share/ of an installed tree: the help guides and the example library.
+inline const QString ProgramDataDirectoryName = QStringLiteral("quillary");
 
 // Version block
 inline const QString ProductNameKey = QStringLiteral("ProductName");

@@ -232,11 +232,7 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
         RaiseCannotWrite(FFileName);
     const TDecodedText Content = ReadContentToRewrite(FFileName, FLegacyEncoding);
     QList<TTextLine> Lines = SplitLinesKeepingEnds(Content.Text);
-    const auto FirstLineEnd = std::find_if(Lines.cbegin(), Lines.cend(), [](const TTextLine& Line) {
-        return !Line.LineEnd.isEmpty();
-    });
-    const QString LineEnd =
-        FirstLineEnd != Lines.cend() ? FirstLineEnd->LineEnd : CommonTexts::LineBreak;
+    const QString LineEnd = LineBreakToKeep(Content.Text);
     const QString KeyLine = Ident + u'=' + Value;
 
     const qsizetype Header = FindSection(Lines, Section);

@@ -149,6 +149,23 @@ bool WriteAll(QSaveFile& File, QByteArrayView Bytes)
     return true;
 }
 
+// The settings and the history may be the first files in their XDG directories: the missing
+// directories are made private to the user, as the XDG base directories are. Returns the
+// system's error number, 0 when the directory is there.
+int CreateMissingDirectories(const QString& Directory)
+{
+    const QFileInfo Info(Directory);
+    if (Info.isDir())
+        return 0;
+    if (Info.path() != Directory) {
+        if (const int Error = CreateMissingDirectories(Info.path()))
+            return Error;
+    }
+    if (::mkdir(QFile::encodeName(Directory).constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
 } // namespace
 
 QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding, const QString& LegacyEncoding)
@@ -194,12 +211,35 @@ QStringList SplitLines(QStringView Text)
     return Lines;
 }
 
-QString WithCrLfLineBreaks(QStringView Text)
+QString WithPlatformLineBreaks(QStringView Text)
 {
     QString Result;
     for (const TTextLine& Line : SplitLinesKeepingEnds(Text))
         Result += Line.LineEnd.isEmpty() ? Line.Content : Line.Content + CommonTexts::LineBreak;
     return Result;
+}
+
+QString LineBreakToKeep(QStringView Text)
+{
+    for (qsizetype Index = 0; Index < Text.size(); ++Index) {
+        if (Text[Index] == u'\n')
+            return QStringLiteral("\n");
+        if (Text[Index] == u'\r')
+            return Index + 1 < Text.size() && Text[Index + 1] == u'\n' ? QStringLiteral("\r\n")
+                                                                       : QStringLiteral("\r");
+    }
+    return CommonTexts::LineBreak;
+}
+
+QString FileLineBreakToKeep(const QString& FileName, const QString& LegacyEncoding)
+{
+    if (!QFileInfo(FileName).isFile())
+        return CommonTexts::LineBreak;
+    try {
+        return LineBreakToKeep(ReadTextFile(FileName, LegacyEncoding).Text);
+    } catch (const EProgramError&) {
+        return CommonTexts::LineBreak;
+    }
 }
 
 TDecodedText ReadTextFile(const QString& FileName, const QString& LegacyEncoding)
@@ -232,6 +272,8 @@ TTextEncoding WriteUserFile(const QString& FileName, QStringView Text, TTextEnco
         throw EFileCreateError(AbsolutePath, SystemErrorText(EISDIR));
     if (Target.exists() && ::access(QFile::encodeName(FileName).constData(), W_OK) != 0)
         throw EFileCreateError(AbsolutePath, SystemErrorText(errno));
+    if (const int Error = CreateMissingDirectories(Target.absolutePath()))
+        throw EFileCreateError(AbsolutePath, SystemErrorText(Error));
     QSaveFile File(FileName);
     // A directory that allows no temporary file would otherwise make a writable file
     // unwritable; such a write is no longer atomic.

@@ -54,8 +54,14 @@ struct TTextLine
 QList<TTextLine> SplitLinesKeepingEnds(QStringView Text);
 // The lines of SplitLinesKeepingEnds without their ends.
 QStringList SplitLines(QStringView Text);
-// Every line end becomes CR LF; nothing is added at the end.
-QString WithCrLfLineBreaks(QStringView Text);
+// Every line end becomes the platform's; nothing is added at the end.
+QString WithPlatformLineBreaks(QStringView Text);
+// The line break to write a text back with: the first line end it holds, so that a file keeps
+// its own (CR LF stays CR LF); the platform's when it has none.
+QString LineBreakToKeep(QStringView Text);
+// LineBreakToKeep of a file's text; the platform's when the file is missing or unreadable.
+QString FileLineBreakToKeep(const QString& FileName,
+                            const QString& LegacyEncoding = LegacyEncodingName());
 
 // The readers raise EProgramError "ファイル %s は開けません。 %s " when the file cannot be
 // read (a directory included). The text ends before the first NUL.
@@ -73,7 +79,7 @@ QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding,
 // The text as stored, with the encoding it was found in, so that it can be written back so.
 TDecodedText ReadTextFile(const QString& FileName,
                           const QString& LegacyEncoding = LegacyEncodingName());
-// A snippet's text: CR LF after every line, the last one too.
+// A snippet's text: the platform's line break after every line, the last one too.
 QString ReadSnippetText(const QString& FileName,
                         const QString& LegacyEncoding = LegacyEncodingName());
 // The keyword history: SplitLines of the content.

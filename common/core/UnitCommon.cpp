@@ -1,6 +1,7 @@
 #include "UnitCommon.h"
 
 #include "CommonTexts.h"
+#include "FileLocations.h"
 
 #include <QCoreApplication>
 
@@ -61,17 +62,19 @@ QString GetMailToUrl(const QString& Address)
 
 QString GetIniFilePath()
 {
-    return ChangeFileExtension(ExecutablePath(), CommonTexts::IniFileExtension);
+    return ProgramFileLocations(ExecutablePath()).IniFile;
 }
 
 QString GetHelpFilePath()
 {
-    return ChangeFileExtension(ExecutablePath(), CommonTexts::HelpFileExtension);
+    const QString Executable = ExecutablePath();
+    return ProgramDataFilePath(Executable,
+                               TitleFromPath(Executable) + CommonTexts::HelpFileExtension);
 }
 
 QString GetWordListFilePath()
 {
-    return WordListFilePathOf(ExecutablePath());
+    return ProgramFileLocations(ExecutablePath()).WordListFile;
 }
 
 QString ExecutablePath()

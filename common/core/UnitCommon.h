@@ -1,7 +1,7 @@
 #pragma once
 
-// Small stateless helpers of both programs: where each program keeps its files (all next to
-// its executable), how a snippet's title follows from its path, the clipboard line break.
+// Small stateless helpers of both programs: where each program keeps its files
+// (FileLocations.h), how a snippet's title follows from its path, the platform's line break.
 
 #include <QString>
 
@@ -18,6 +18,7 @@ inline constexpr TPathStyle HostPathStyle = TPathStyle::Windows;
 inline constexpr TPathStyle HostPathStyle = TPathStyle::Posix;
 #endif
 
+// LF here: text on the clipboard and files written anew use it.
 QString GetLineBreak();
 QString TitleFromPath(const QString& Path, TPathStyle Style = HostPathStyle);
 // What a program is called before its version block names it (the tray icon's tooltip): the
@@ -39,4 +40,5 @@ QString ChangeFileExtension(const QString& Path, const QString& Extension,
 QString ExtractDirectory(const QString& Path, TPathStyle Style = HostPathStyle);
 QString ExtractExtension(const QString& Path, TPathStyle Style = HostPathStyle);
 QString IncludeTrailingPathDelimiter(const QString& Path, TPathStyle Style = HostPathStyle);
+// The history beside the executable, as a portable copy keeps it.
 QString WordListFilePathOf(const QString& ExecutablePath, TPathStyle Style = HostPathStyle);

@@ -10,12 +10,6 @@ namespace {
 // share that cost, while a keystroke in one value still expands no more than these.
 constexpr qsizetype GroupsPerCall = 8;
 
-// Only the template brings line breaks, all of them CR LF.
-QString Shown(QString LineFormText)
-{
-    return LineFormText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 qsizetype GroupCount(qsizetype ValueCount, qsizetype GroupSize)
 {
     return (ValueCount + GroupSize - 1) / GroupSize;
@@ -89,13 +83,12 @@ TTextChange TSnippetExpansion::SetValues(const QStringList& Values)
 
     QList<TChunk> NewChunks;
     if (N == 0) {
-        Change.Text = Shown(FTemplate);
+        Change.Text = FTemplate;
         NewChunks.append({0, Change.Text.size()});
     }
     for (qsizetype Group = FirstGroup; Group < NewEndGroup; Group += GroupsPerCall) {
         const qsizetype Groups = std::min(GroupsPerCall, NewEndGroup - Group);
-        const QString Text =
-            Shown(ExpandSnippet(FTemplate, FParams, Values.mid(Group * N, Groups * N)));
+        const QString Text = ExpandSnippet(FTemplate, FParams, Values.mid(Group * N, Groups * N));
         NewChunks.append({Groups, Text.size()});
         Change.Text += Text;
     }

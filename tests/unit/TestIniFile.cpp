@@ -272,13 +272,13 @@ void TestIniFile::Write_data()
     QTest::newRow("new file") << "UTF-8" << QByteArray() << "Setting"
                               << "BaseDirectory"
                               << "/home/u/snippet"
-                              << QByteArray("[Setting]\r\nBaseDirectory=/home/u/snippet\r\n");
+                              << QByteArray("[Setting]\nBaseDirectory=/home/u/snippet\n");
     QTest::newRow("new file in the legacy encoding")
         << "Shift_JIS" << QByteArray() << "S"
-        << "K" << u"あ"_qs << QByteArray("[S]\r\nK=\x82\xA0\r\n");
+        << "K" << u"あ"_qs << QByteArray("[S]\nK=\x82\xA0\n");
     QTest::newRow("empty file") << "UTF-8" << QByteArray("") << "S"
                                 << "K"
-                                << "v" << QByteArray("[S]\r\nK=v\r\n");
+                                << "v" << QByteArray("[S]\nK=v\n");
     QTest::newRow("legacy encoding kept")
         << "Shift_JIS" << QByteArray("[S]\r\nA=\x82\xA0\r\n") << "S"
         << "B" << u"い"_qs << QByteArray("[S]\r\nA=\x82\xA0\r\nB=\x82\xA2\r\n");
@@ -291,7 +291,7 @@ void TestIniFile::Write_data()
         << "A" << u"あ"_qs << QByteArray("\xEF\xBB\xBF[S]\r\nA=\xE3\x81\x82\r\n");
     QTest::newRow("mark only") << "UTF-8" << QByteArray("\xEF\xBB\xBF") << "S"
                                << "K"
-                               << "v" << QByteArray("\xEF\xBB\xBF[S]\r\nK=v\r\n");
+                               << "v" << QByteArray("\xEF\xBB\xBF[S]\nK=v\n");
     QTest::newRow("UTF-16LE mark kept")
         << "UTF-8"
         << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\n"_qs) << "S"
@@ -325,8 +325,8 @@ void TestIniFile::WritesKeepEachOther()
     Setting.WriteBool("Setting", "TrayIcon", true);
     Placement.WriteInteger("MainForm", "Left", -20);
     Setting.WriteBool("Setting", "VerticalLayout", false);
-    QCOMPARE(FileBytes(), "[Setting]\r\nBaseDirectory=/s\r\nTrayIcon=1\r\nVerticalLayout=0\r\n"
-                          "[MainForm]\r\nShowCmd=1\r\nLeft=-20\r\n");
+    QCOMPARE(FileBytes(), "[Setting]\nBaseDirectory=/s\nTrayIcon=1\nVerticalLayout=0\n"
+                          "[MainForm]\nShowCmd=1\nLeft=-20\n");
     QCOMPARE(Placement.ReadInteger("MainForm", "Left", 0), -20);
     QVERIFY(!Setting.ReadBool("Setting", "VerticalLayout", true));
 }

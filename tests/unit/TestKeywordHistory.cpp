@@ -17,8 +17,8 @@ private slots:
     void ReadsEveryEncodingAndLineEnd_data();
     void ReadsEveryEncodingAndLineEnd();
     void MissingFileGivesNoEntries();
-    void WritesLegacyEncodingWithCrLfAfterEveryEntry_data();
-    void WritesLegacyEncodingWithCrLfAfterEveryEntry();
+    void WritesLegacyEncodingWithTheFilesLineBreak_data();
+    void WritesLegacyEncodingWithTheFilesLineBreak();
     void UnreadableFileRaises();
     void LooksUpWholeEntriesIgnoringCase_data();
     void LooksUpWholeEntriesIgnoringCase();
@@ -41,14 +41,15 @@ void TestKeywordHistory::ReadsEveryEncodingAndLineEnd_data()
     QTest::addColumn<QStringList>("Entries");
     const QString Memo = QStringLiteral("メモ");
     QTest::newRow("UTF-8 with its mark, from another editor")
-        << QByteArray("\xEF\xBB\xBF") + Memo.toUtf8() + "\r\nmail\r\n" << QStringList{Memo, "mail"};
+        << QByteArray("\xEF\xBB\xBF") + Memo.toUtf8() + "\r\nmail\r\n"
+        << QStringList{Memo, "mail"};
     QTest::newRow("UTF-16LE with its mark")
         << QByteArray("\xFF\xFE") + Utf16LE(Memo + "\nx") << QStringList{Memo, "x"};
     QTest::newRow("legacy, mixed line ends, empty line kept")
         << QByteArray("a\rb\n\r\nc") << QStringList{"a", "b", "", "c"};
     QTest::newRow("empty file") << QByteArray() << QStringList();
-    QTest::newRow("entries kept as they are") << QByteArray("  spaced \t\r\n")
-                                              << QStringList{"  spaced \t"};
+    QTest::newRow("entries kept as they are")
+        << QByteArray("  spaced \t\r\n") << QStringList{"  spaced \t"};
 }
 
 void TestKeywordHistory::ReadsEveryEncodingAndLineEnd()
@@ -64,26 +65,37 @@ void TestKeywordHistory::MissingFileGivesNoEntries()
     QCOMPARE(LoadKeywordHistory(FileName()), QStringList());
 }
 
-void TestKeywordHistory::WritesLegacyEncodingWithCrLfAfterEveryEntry_data()
+void TestKeywordHistory::WritesLegacyEncodingWithTheFilesLineBreak_data()
 {
     QTest::addColumn<QString>("Legacy");
+    QTest::addColumn<QByteArray>("Before");
     QTest::addColumn<QStringList>("Entries");
     QTest::addColumn<QByteArray>("Bytes");
-    QTest::newRow("no entries, no content") << "windows-1252" << QStringList() << QByteArray();
-    QTest::newRow("Shift_JIS") << "Shift_JIS" << QStringList{QStringLiteral("メモ"), "memo2"}
+    // A file read with a mark is written back in the legacy encoding, with its own line break.
+    const QByteArray CrLfWithMark("\xEF\xBB\xBFold\r\n");
+    QTest::newRow("no entries, no content")
+        << "windows-1252" << CrLfWithMark << QStringList() << QByteArray();
+    QTest::newRow("Shift_JIS") << "Shift_JIS" << CrLfWithMark
+                               << QStringList{QStringLiteral("メモ"), "memo2"}
                                << QByteArray("\x83\x81\x83\x82\r\nmemo2\r\n");
     QTest::newRow("UTF-8 locale, no mark")
-        << "UTF-8" << QStringList{QStringLiteral("メモ"), ""}
+        << "UTF-8" << CrLfWithMark << QStringList{QStringLiteral("メモ"), ""}
         << QStringLiteral("メモ\r\n\r\n").toUtf8();
+    QTest::newRow("new file") << "UTF-8" << QByteArray() << QStringList{"a", "b"}
+                              << QByteArray("a\nb\n");
+    QTest::newRow("file of one line")
+        << "UTF-8" << QByteArray("old") << QStringList{"a", "b"} << QByteArray("a\nb\n");
 }
 
-void TestKeywordHistory::WritesLegacyEncodingWithCrLfAfterEveryEntry()
+void TestKeywordHistory::WritesLegacyEncodingWithTheFilesLineBreak()
 {
     QFETCH(QString, Legacy);
+    QFETCH(QByteArray, Before);
     QFETCH(QStringList, Entries);
     QFETCH(QByteArray, Bytes);
-    // A file read with a mark is written back in the legacy encoding.
-    WriteFileBytes(FileName(), QByteArray("\xEF\xBB\xBFold\r\n"));
+    QFile::remove(FileName());
+    if (!Before.isEmpty())
+        WriteFileBytes(FileName(), Before);
     SaveKeywordHistory(FileName(), Entries, Legacy);
     QCOMPARE(ReadFileBytes(FileName()), Bytes);
     QCOMPARE(LoadKeywordHistory(FileName(), Legacy), Entries);

@@ -94,8 +94,8 @@ void TestPlaceholderEngine::LineForm_data()
     QTest::addColumn<QString>("Expected");
 
     QTest::newRow("no lines") << QStringList{} << "";
-    QTest::newRow("one line") << QStringList{"abc"} << "abc\r\n";
-    QTest::newRow("empty lines") << QStringList{"a", "", ""} << "a\r\n\r\n\r\n";
+    QTest::newRow("one line") << QStringList{"abc"} << "abc\n";
+    QTest::newRow("empty lines") << QStringList{"a", "", ""} << "a\n\n\n";
 }
 
 void TestPlaceholderEngine::LineForm()
@@ -112,58 +112,56 @@ void TestPlaceholderEngine::ExpandSnippet_data()
     QTest::addColumn<QString>("Expected");
 
     QTest::newRow("a copy per value")
-        << "Dear ${name}," << QStringList{"Ann", "Bob"} << "Dear Ann,\r\nDear Bob,\r\n";
+        << "Dear ${name}," << QStringList{"Ann", "Bob"} << "Dear Ann,\nDear Bob,\n";
     QTest::newRow("incomplete group keeps its placeholders")
-        << "${a}-${b}" << QStringList{"1", "2", "3"} << "1-2\r\n3-${b}\r\n";
+        << "${a}-${b}" << QStringList{"1", "2", "3"} << "1-2\n3-${b}\n";
     QTest::newRow("unfilled placeholders as written")
-        << "${A}-${b}-${a}-${B}" << QStringList{"1"} << "1-${b}-1-${B}\r\n";
+        << "${A}-${b}-${a}-${B}" << QStringList{"1"} << "1-${b}-1-${B}\n";
     QTest::newRow("one name in three spellings")
-        << "${Key} ${KEY} ${key}" << QStringList{"x"} << "x x x\r\n";
+        << "${Key} ${KEY} ${key}" << QStringList{"x"} << "x x x\n";
     QTest::newRow("copies of several lines")
         << "To: ${to}\nRe: ${re}\n\n${to}!\n"
-        << QStringList{"A", "x", "B", "y"}
-        << "To: A\r\nRe: x\r\n\r\nA!\r\nTo: B\r\nRe: y\r\n\r\nB!\r\n";
-    QTest::newRow("no placeholders, values") << "abc" << QStringList{"x", "y"} << "abc\r\n";
-    QTest::newRow("no placeholders, no values") << "a\r\nb\n" << QStringList{} << "a\r\nb\r\n";
+        << QStringList{"A", "x", "B", "y"} << "To: A\nRe: x\n\nA!\nTo: B\nRe: y\n\nB!\n";
+    QTest::newRow("no placeholders, values") << "abc" << QStringList{"x", "y"} << "abc\n";
+    QTest::newRow("no placeholders, no values") << "a\r\nb\n" << QStringList{} << "a\nb\n";
     QTest::newRow("empty template") << "" << QStringList{"x"} << "";
     QTest::newRow("names but no values") << "${a}" << QStringList{} << "";
-    QTest::newRow("empty value") << "[${x}]" << QStringList{"", "y"} << "[]\r\n[y]\r\n";
+    QTest::newRow("empty value") << "[${x}]" << QStringList{"", "y"} << "[]\n[y]\n";
     // Once with plain values, once with values that go by the replacement rules.
     for (const auto& [Name, Value, Text] :
          {std::tuple{"not placeholders stay", "v", "v"}, {"not placeholders stay, $$", "$$", "$"}})
         QTest::newRow(Name)
             << "${a b} ${} ${-x} ${名前} ${ſ} ${\u212A} ${s} ${k}" << QStringList{Value, Value}
-            << QStringLiteral("${a b} ${} ${-x} ${名前} ${ſ} ${\u212A} %1 %1\r\n").arg(Text);
-    QTest::newRow("two backslashes") << "${x}" << QStringList{"C:\\\\temp"} << "C:\\temp\r\n";
-    QTest::newRow("one backslash") << "${x}" << QStringList{"C:\\temp"} << "C:\\temp\r\n";
-    QTest::newRow("$100") << "${x}" << QStringList{"$100"} << "00\r\n";
-    QTest::newRow("$$5") << "${x}" << QStringList{"$$5"} << "$5\r\n";
-    QTest::newRow("$0!") << "${X}" << QStringList{"$0!"} << "${X}!\r\n";
+            << QStringLiteral("${a b} ${} ${-x} ${名前} ${ſ} ${\u212A} %1 %1\n").arg(Text);
+    QTest::newRow("two backslashes") << "${x}" << QStringList{"C:\\\\temp"} << "C:\\temp\n";
+    QTest::newRow("one backslash") << "${x}" << QStringList{"C:\\temp"} << "C:\\temp\n";
+    QTest::newRow("$100") << "${x}" << QStringList{"$100"} << "00\n";
+    QTest::newRow("$$5") << "${x}" << QStringList{"$$5"} << "$5\n";
+    QTest::newRow("$0!") << "${X}" << QStringList{"$0!"} << "${X}!\n";
     QTest::newRow("$ and \\ at the end")
-        << "${a} ${b}" << QStringList{"US$", "C:\\"} << "US$ C:\\\r\n";
+        << "${a} ${b}" << QStringList{"US$", "C:\\"} << "US$ C:\\\n";
     QTest::newRow("value brings a later name")
-        << "${a} ${b}" << QStringList{"${b}", "B"} << "B B\r\n";
+        << "${a} ${b}" << QStringList{"${b}", "B"} << "B B\n";
     QTest::newRow("value brings an earlier name")
-        << "${a}${b}" << QStringList{"x", "${a}"} << "x${a}\r\n";
-    QTest::newRow("value brings its own name") << "${a}" << QStringList{"<${A}>"} << "<${A}>\r\n";
+        << "${a}${b}" << QStringList{"x", "${a}"} << "x${a}\n";
+    QTest::newRow("value brings its own name") << "${a}" << QStringList{"<${A}>"} << "<${A}>\n";
     QTest::newRow("value brings a later name that got no value")
-        << "${a} ${b}" << QStringList{"${B}"} << "${B} ${b}\r\n";
+        << "${a} ${b}" << QStringList{"${B}"} << "${B} ${b}\n";
     QTest::newRow("value joins template text into a later name")
-        << "${${a}} $${a}b} ${b}" << QStringList{"b", "B"} << "B $bb} B\r\n";
+        << "${${a}} $${a}b} ${b}" << QStringList{"b", "B"} << "B $bb} B\n";
     QTest::newRow("empty value joins template text into a later name")
-        << "$${a}{b} ${b}" << QStringList{"", "B"} << "B B\r\n";
+        << "$${a}{b} ${b}" << QStringList{"", "B"} << "B B\n";
     QTest::newRow("value with $ joins template text into a later name")
-        << "${a}{b} ${b}" << QStringList{"$", "B"} << "B B\r\n";
+        << "${a}{b} ${b}" << QStringList{"$", "B"} << "B B\n";
     QTest::newRow("value with { joins template text into a later name")
-        << "$${a}b} ${b}" << QStringList{"{", "B"} << "B B\r\n";
+        << "$${a}b} ${b}" << QStringList{"{", "B"} << "B B\n";
     QTest::newRow("value with } joins template text into a later name")
-        << "${b${a} ${b}" << QStringList{"}", "B"} << "B B\r\n";
-    QTest::newRow("$_ is the working text")
-        << "x${a}y" << QStringList{"[$_]"} << "x[x${a}y\r\n]y\r\n";
+        << "${b${a} ${b}" << QStringList{"}", "B"} << "B B\n";
+    QTest::newRow("$_ is the working text") << "x${a}y" << QStringList{"[$_]"} << "x[x${a}y\n]y\n";
     QTest::newRow("$` and $' within the working text")
-        << "${a}|${b}" << QStringList{"A", "($`,$')"} << "A|(A|,\r\n)\r\n";
+        << "${a}|${b}" << QStringList{"A", "($`,$')"} << "A|(A|,\n)\n";
     QTest::newRow("case of the placeholder")
-        << "${user_name}" << QStringList{"\\I0 \\U0"} << "${User_Name} ${USER_NAME}\r\n";
+        << "${user_name}" << QStringList{"\\I0 \\U0"} << "${User_Name} ${USER_NAME}\n";
 }
 
 void TestPlaceholderEngine::ExpandSnippet()

@@ -47,7 +47,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> FDirectory;
-    QString FExecutablePath;
+    QString FSnippetDirectory;
     QString FIniPath;
 };
 
@@ -59,8 +59,8 @@ void TestSetting::initTestCase()
 void TestSetting::init()
 {
     FDirectory = std::make_unique<QTemporaryDir>();
-    FExecutablePath = FDirectory->filePath(QStringLiteral("Quillary"));
-    FIniPath = FExecutablePath + QStringLiteral(".ini");
+    FSnippetDirectory = FDirectory->filePath(QStringLiteral("snippet"));
+    FIniPath = FDirectory->filePath(QStringLiteral("Quillary.ini"));
 }
 
 void TestSetting::ConstructionDefaults()
@@ -128,22 +128,22 @@ void TestSetting::LoadReadsDefaultsForMissingKeys()
 void TestSetting::FirstRunWritesTheDefaultSection()
 {
     TSetting Setting;
-    LoadSetting(Setting, FIniPath, FExecutablePath);
+    LoadSetting(Setting, FIniPath, FSnippetDirectory);
 
-    const QString SnippetDirectory = FDirectory->filePath(QStringLiteral("snippet"));
-    QCOMPARE(Setting.BaseDirectory(), SnippetDirectory);
+    QCOMPARE(Setting.BaseDirectory(), FSnippetDirectory);
     QCOMPARE(Setting.FileMask(), QStringLiteral("*.snippet"));
     QVERIFY(Setting.HotKey().isEmpty());
     QVERIFY(!Setting.EnableTrayIcon());
     QVERIFY(Setting.VerticalLayout());
-    QVERIFY(QFileInfo(SnippetDirectory).isDir());
-    QCOMPARE(ReadFileBytes(FIniPath), QStringLiteral("[Setting]\r\n"
-                                                     "BaseDirectory=%1\r\n"
-                                                     "FileMask=*.snippet\r\n"
-                                                     "Hotkey=\r\n"
-                                                     "TrayIcon=0\r\n"
-                                                     "VerticalLayout=1\r\n")
-                                          .arg(SnippetDirectory)
+    QVERIFY(QFileInfo(FSnippetDirectory).isDir());
+    // A file written anew takes the platform's line break.
+    QCOMPARE(ReadFileBytes(FIniPath), QStringLiteral("[Setting]\n"
+                                                     "BaseDirectory=%1\n"
+                                                     "FileMask=*.snippet\n"
+                                                     "Hotkey=\n"
+                                                     "TrayIcon=0\n"
+                                                     "VerticalLayout=1\n")
+                                          .arg(FSnippetDirectory)
                                           .toUtf8());
 }
 
@@ -153,9 +153,9 @@ void TestSetting::EmptyBaseDirectoryCountsAsFirstRun()
                              "[Setting]\r\nBaseDirectory=\r\nFileMask=*.txt\r\n"
                              "Hotkey=Ctrl+Alt+S\r\nTrayIcon=1\r\n");
     TSetting Setting;
-    LoadSetting(Setting, FIniPath, FExecutablePath);
+    LoadSetting(Setting, FIniPath, FSnippetDirectory);
 
-    QCOMPARE(Setting.BaseDirectory(), FDirectory->filePath(QStringLiteral("snippet")));
+    QCOMPARE(Setting.BaseDirectory(), FSnippetDirectory);
     QCOMPARE(Setting.FileMask(), QStringLiteral("*.snippet"));
     QVERIFY(Setting.HotKey().isEmpty());
     QVERIFY(Setting.EnableTrayIcon());
@@ -171,13 +171,13 @@ void TestSetting::CompleteFileIsReadAndNotRewritten()
                                "FileMask=*.s\r\nHotkey=Alt+A\r\nTrayIcon=0x1\r\n";
     WriteFileBytes(FIniPath, Content);
     TSetting Setting;
-    LoadSetting(Setting, FIniPath, FExecutablePath);
+    LoadSetting(Setting, FIniPath, FSnippetDirectory);
 
     QCOMPARE(Setting.BaseDirectory(), QStringLiteral("/srv/snip"));
     QCOMPARE(Setting.HotKey(), QStringLiteral("Alt+A"));
     QVERIFY(Setting.EnableTrayIcon());
     QCOMPARE(ReadFileBytes(FIniPath), Content);
-    QVERIFY(!QFileInfo::exists(FDirectory->filePath(QStringLiteral("snippet"))));
+    QVERIFY(!QFileInfo::exists(FSnippetDirectory));
 }
 
 void TestSetting::RefusedWriteRaisesAndKeepsTheRecord()
@@ -197,9 +197,9 @@ void TestSetting::RefusedWriteRaisesAndKeepsTheRecord()
 
 void TestSetting::KeysBeforeARefusedOneStayWritten()
 {
-    const QByteArray FirstTwoKeys = "[Setting]\r\n"
-                                    "BaseDirectory=/home/u/snippet\r\n"
-                                    "FileMask=*.txt;*.snippet\r\n";
+    const QByteArray FirstTwoKeys = "[Setting]\n"
+                                    "BaseDirectory=/home/u/snippet\n"
+                                    "FileMask=*.txt;*.snippet\n";
     std::optional<QString> Message;
     {
         // The disk fills up at the third key.
@@ -218,7 +218,7 @@ void TestSetting::UncreatableSnippetDirectoryIsSilent()
 {
     WriteFileBytes(FDirectory->filePath(QStringLiteral("file")), "x");
     TSetting Setting;
-    SetDefaultSetting(Setting, FDirectory->filePath(QStringLiteral("file/Quillary")));
+    SetDefaultSetting(Setting, FDirectory->filePath(QStringLiteral("file/snippet")));
     QCOMPARE(Setting.BaseDirectory(), FDirectory->filePath(QStringLiteral("file/snippet")));
     QCOMPARE(Setting.FileMask(), QStringLiteral("*.snippet"));
 }

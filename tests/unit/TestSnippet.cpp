@@ -269,9 +269,9 @@ void TestSnippet::TextIsReadOnEveryAccess()
     QTemporaryDir Dir;
     TSnippet Record;
     Record.SetPath(WriteFileBytes(Dir.filePath("a.snippet"), "\xEF\xBB\xBF\xE3\x81\x82\nb"));
-    QCOMPARE(Record.Text(), u"あ\r\nb\r\n"_qs);
+    QCOMPARE(Record.Text(), u"あ\nb\n"_qs);
     WriteFileBytes(Record.Path(), "changed");
-    QCOMPARE(Record.Text(), "changed\r\n");
+    QCOMPARE(Record.Text(), "changed\n");
 }
 
 void TestSnippet::TextOfMissingFileRaises()

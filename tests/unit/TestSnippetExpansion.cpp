@@ -7,11 +7,6 @@
 
 namespace {
 
-QString ShownForm(QString LineFormText)
-{
-    return LineFormText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 // The expansion kept beside the text that its changes build, as a text box would hold it.
 class TShownExpansion
 {
@@ -35,7 +30,7 @@ public:
     // Empty when the text that the changes built is what the engine gives for the values.
     QString Mismatch() const
     {
-        const QString Expected = ShownForm(ExpandSnippet(FTemplate, FParams, FValues));
+        const QString Expected = ExpandSnippet(FTemplate, FParams, FValues);
         return FShown == Expected ? QString() : FShown + " instead of " + Expected;
     }
 
@@ -196,10 +191,10 @@ void TestSnippetExpansion::NewTemplateIsShownAnewWithTheSameValues()
 {
     TSnippetExpansion Expansion;
     const QList<std::pair<QString, QStringList>> Templates = {
-        {QStringLiteral("${a}\r\n"), {QStringLiteral("a")}},
-        {QStringLiteral("[${a}]\r\n"), {QStringLiteral("a")}},
-        {QStringLiteral("plain\r\n"), {}},
-        {QStringLiteral("${a}${b}\r\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("${a}\n"), {QStringLiteral("a")}},
+        {QStringLiteral("[${a}]\n"), {QStringLiteral("a")}},
+        {QStringLiteral("plain\n"), {}},
+        {QStringLiteral("${a}${b}\n"), {QStringLiteral("a"), QStringLiteral("b")}},
     };
     const QStringList Values = {QStringLiteral("x")};
     qsizetype Shown = 0;
@@ -208,7 +203,7 @@ void TestSnippetExpansion::NewTemplateIsShownAnewWithTheSameValues()
         const TTextChange Change = Expansion.SetValues(Values);
         QCOMPARE(Change.Start, qsizetype(0));
         QCOMPARE(Change.Length, Shown);
-        QCOMPARE(Change.Text, ShownForm(ExpandSnippet(Template, Params, Values)));
+        QCOMPARE(Change.Text, ExpandSnippet(Template, Params, Values));
         Shown = Change.Text.size();
     }
 }

@@ -42,7 +42,10 @@ private slots:
     void ReadForms();
     void ReadFailure_data();
     void ReadFailure();
-    void WithCrLfLineBreaks();
+    void WithPlatformLineBreaks();
+    void LineBreakToKeep_data();
+    void LineBreakToKeep();
+    void WriteCreatesMissingPrivateDirectories();
     void WriteUserFile_data();
     void WriteUserFile();
     void WriteFailure_data();
@@ -84,50 +87,46 @@ void TestTextFile::ReadForms_data()
                                << "" << QStringList();
     QTest::newRow("UTF-16LE") << "Shift_JIS"
                               << "\xFF\xFE" + Utf16LE(u"あ\r\nb"_qs) << TTextEncoding::Utf16LE
-                              << u"あ\r\nb\r\n"_qs << u"あ\r\nb"_qs << QStringList{u"あ"_qs, "b"};
+                              << u"あ\nb\n"_qs << u"あ\nb"_qs << QStringList{u"あ"_qs, "b"};
     QTest::newRow("UTF-16BE") << "Shift_JIS"
                               << "\xFE\xFF" + Utf16BE(u"あ\r\nb"_qs) << TTextEncoding::Utf16BE
-                              << u"あ\r\nb\r\n"_qs << u"あ\r\nb"_qs << QStringList{u"あ"_qs, "b"};
+                              << u"あ\nb\n"_qs << u"あ\nb"_qs << QStringList{u"あ"_qs, "b"};
     QTest::newRow("UTF-8") << "Shift_JIS" << QByteArray("\xEF\xBB\xBF\xE3\x81\x82\r\nb\r\n") << Utf8
-                           << u"あ\r\nb\r\n"_qs << u"あ\r\nb\r\n"_qs << QStringList{u"あ"_qs, "b"};
-    QTest::newRow("legacy Shift_JIS")
-        << "Shift_JIS" << QByteArray("\x82\xA0\r\nb") << Legacy << u"あ\r\nb\r\n"_qs
-        << u"あ\r\nb"_qs << QStringList{u"あ"_qs, "b"};
+                           << u"あ\nb\n"_qs << u"あ\nb\n"_qs << QStringList{u"あ"_qs, "b"};
+    QTest::newRow("legacy Shift_JIS") << "Shift_JIS" << QByteArray("\x82\xA0\r\nb") << Legacy
+                                      << u"あ\nb\n"_qs << u"あ\nb"_qs << QStringList{u"あ"_qs, "b"};
     QTest::newRow("UTF-8 without mark in Shift_JIS")
         << "Shift_JIS" << QByteArray("\xE3\x81\x82\xE3\x81\x84") << Legacy
-        << u"\u7E3A\u3085\uFF1E\r\n"_qs << u"\u7E3A\u3085\uFF1E"_qs
+        << u"\u7E3A\u3085\uFF1E\n"_qs << u"\u7E3A\u3085\uFF1E"_qs
         << QStringList{u"\u7E3A\u3085\uFF1E"_qs};
     QTest::newRow("cut mark is text")
         << "UTF-8"
         << QByteArray("\xEF\xBB"
                       "a")
-        << Legacy << u"\uFFFDa\r\n"_qs << u"\uFFFDa"_qs << QStringList{u"\uFFFDa"_qs};
+        << Legacy << u"\uFFFDa\n"_qs << u"\uFFFDa"_qs << QStringList{u"\uFFFDa"_qs};
     QTest::newRow("invalid UTF-8 after mark")
         << "Shift_JIS"
         << QByteArray("\xEF\xBB\xBF"
                       "a\xFF"
                       "b")
-        << Utf8 << u"a\uFFFDb\r\n"_qs << u"a\uFFFDb"_qs << QStringList{u"a\uFFFDb"_qs};
+        << Utf8 << u"a\uFFFDb\n"_qs << u"a\uFFFDb"_qs << QStringList{u"a\uFFFDb"_qs};
     QTest::newRow("NUL in the second line")
-        << "UTF-8" << QByteArray("one\r\ntw\0o\r\nthree\r\n", 19) << Legacy << "one\r\ntw\r\n"
-        << "one\r\ntw" << QStringList{"one", "tw"};
+        << "UTF-8" << QByteArray("one\r\ntw\0o\r\nthree\r\n", 19) << Legacy << "one\ntw\n"
+        << "one\ntw" << QStringList{"one", "tw"};
     QTest::newRow("NUL in UTF-16LE")
         << "UTF-8"
-        << "\xFF\xFE" + Utf16LE(u"a\nb\0c"_qs) << TTextEncoding::Utf16LE << "a\r\nb\r\n"
-        << "a\r\nb" << QStringList{"a", "b"};
+        << "\xFF\xFE" + Utf16LE(u"a\nb\0c"_qs) << TTextEncoding::Utf16LE << "a\nb\n"
+        << "a\nb" << QStringList{"a", "b"};
     QTest::newRow("mixed line ends")
-        << "UTF-8" << QByteArray("a\r\nb\rc\nd\r\r\ne") << Legacy << "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"
-        << "a\r\nb\r\nc\r\nd\r\n\r\ne" << QStringList{"a", "b", "c", "d", "", "e"};
-    QTest::newRow("LF CR is two ends")
-        << "UTF-8" << QByteArray("a\n\rb") << Legacy << "a\r\n\r\nb\r\n"
-        << "a\r\n\r\nb" << QStringList{"a", "", "b"};
-    QTest::newRow("two final line breaks")
-        << "UTF-8" << QByteArray("a\n\n") << Legacy << "a\r\n\r\n"
-        << "a\r\n\r\n"
-        << QStringList{"a", ""};
-    QTest::newRow("leading empty lines")
-        << "UTF-8" << QByteArray("\r\n\ra") << Legacy << "\r\n\r\na\r\n"
-        << "\r\n\r\na" << QStringList{"", "", "a"};
+        << "UTF-8" << QByteArray("a\r\nb\rc\nd\r\r\ne") << Legacy << "a\nb\nc\nd\n\ne\n"
+        << "a\nb\nc\nd\n\ne" << QStringList{"a", "b", "c", "d", "", "e"};
+    QTest::newRow("LF CR is two ends") << "UTF-8" << QByteArray("a\n\rb") << Legacy << "a\n\nb\n"
+                                       << "a\n\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("two final line breaks") << "UTF-8" << QByteArray("a\n\n") << Legacy << "a\n\n"
+                                           << "a\n\n"
+                                           << QStringList{"a", ""};
+    QTest::newRow("leading empty lines") << "UTF-8" << QByteArray("\r\n\ra") << Legacy << "\n\na\n"
+                                         << "\n\na" << QStringList{"", "", "a"};
 }
 
 void TestTextFile::ReadForms()
@@ -143,7 +142,7 @@ void TestTextFile::ReadForms()
     QCOMPARE(ReadTextFile(Path, LegacyEncoding).Encoding, Encoding);
     QCOMPARE(ReadSnippetText(Path, LegacyEncoding), SnippetText);
     // The editing dialog's form of the text.
-    QCOMPARE(::WithCrLfLineBreaks(ReadTextFile(Path, LegacyEncoding).Text), EditingText);
+    QCOMPARE(::WithPlatformLineBreaks(ReadTextFile(Path, LegacyEncoding).Text), EditingText);
     QCOMPARE(ReadTextLines(Path, LegacyEncoding), Lines);
 }
 
@@ -181,9 +180,49 @@ void TestTextFile::ReadFailure()
     }
 }
 
-void TestTextFile::WithCrLfLineBreaks()
+void TestTextFile::WithPlatformLineBreaks()
 {
-    QCOMPARE(::WithCrLfLineBreaks(u"a\rb\nc\r\n\r\r\n"), "a\r\nb\r\nc\r\n\r\n\r\n");
+    QCOMPARE(::WithPlatformLineBreaks(u"a\rb\nc\r\n\r\r\n"), "a\nb\nc\n\n\n");
+}
+
+void TestTextFile::LineBreakToKeep_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("LineBreak");
+
+    QTest::newRow("no line") << ""
+                             << "\n";
+    QTest::newRow("one line") << "abc"
+                              << "\n";
+    QTest::newRow("CR LF") << "a\r\nb\nc"
+                           << "\r\n";
+    QTest::newRow("LF first") << "a\nb\r\nc"
+                              << "\n";
+    QTest::newRow("lone CR") << "a\rb"
+                             << "\r";
+    QTest::newRow("CR at the end") << "a\r"
+                                   << "\r";
+}
+
+void TestTextFile::LineBreakToKeep()
+{
+    QFETCH(QString, Text);
+    QFETCH(QString, LineBreak);
+    QCOMPARE(::LineBreakToKeep(Text), LineBreak);
+    const QString Path = CreateFile("f.txt", Text.toUtf8());
+    QCOMPARE(FileLineBreakToKeep(Path, "UTF-8"), LineBreak);
+}
+
+void TestTextFile::WriteCreatesMissingPrivateDirectories()
+{
+    const QString Path = FDir->filePath("config/Quillary/Quillary.ini");
+    ::WriteUserFile(Path, u"[Setting]\n");
+    QCOMPARE(ReadFileBytes(Path), "[Setting]\n");
+    for (const char* Directory : {"config", "config/Quillary"})
+        QCOMPARE(QFile::permissions(FDir->filePath(Directory)) & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                     QFile::WriteUser | QFile::ExeUser);
+    QCOMPARE(FileLineBreakToKeep(FDir->filePath("missing.txt")), "\n");
 }
 
 void TestTextFile::WriteUserFile_data()
@@ -251,7 +290,6 @@ void TestTextFile::WriteFailure_data()
 
     QTest::newRow("below a file") << "file/a.snippet" << ENOTDIR << false;
     QTest::newRow("directory") << "folder.snippet" << EISDIR << false;
-    QTest::newRow("missing directory") << "none/a.snippet" << ENOENT << false;
     QTest::newRow("read-only file") << "read-only.snippet" << EACCES << true;
 }
 

@@ -20,7 +20,6 @@ private slots:
     void ExtractExtension_data();
     void ExtractExtension();
     void FixedTexts();
-    void FilesLieNextToTheExecutable();
 };
 
 void TestUnitCommon::TitleFromPath_data()
@@ -197,19 +196,9 @@ void TestUnitCommon::ExtractExtension()
 
 void TestUnitCommon::FixedTexts()
 {
-    QCOMPARE(GetLineBreak(), QString(QChar(0x0D)) + QChar(0x0A));
+    QCOMPARE(GetLineBreak(), QString(QChar(0x0A)));
     QCOMPARE(GetMailToUrl(QString()), QStringLiteral("mailto:"));
     QCOMPARE(GetMailToUrl(QStringLiteral(" a@b.example ")), QStringLiteral("mailto: a@b.example "));
-}
-
-void TestUnitCommon::FilesLieNextToTheExecutable()
-{
-    const QString Executable = QCoreApplication::applicationFilePath();
-    QCOMPARE(ExecutablePath(), Executable);
-    QCOMPARE(GetIniFilePath(), Executable + QStringLiteral(".ini"));
-    QCOMPARE(GetHelpFilePath(), Executable + QStringLiteral(".html"));
-    QCOMPARE(GetWordListFilePath(),
-             QCoreApplication::applicationDirPath() + QStringLiteral("/WordList.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestUnitCommon)

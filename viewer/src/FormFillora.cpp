@@ -174,10 +174,11 @@ void TFilloraForm::FormShow()
     if (!FPath.isEmpty()) {
         const TDecodedText Stored = ReadTextFile(FPath, FLegacyEncoding);
         FEncoding = Stored.Encoding;
-        MemoSnippet->setPlainText(WithCrLfLineBreaks(Stored.Text));
+        FLineBreak = LineBreakToKeep(Stored.Text);
+        MemoSnippet->setPlainText(WithPlatformLineBreaks(Stored.Text));
     } else {
         // Typing replaces the pasted text at once.
-        MemoSnippet->setPlainText(WithCrLfLineBreaks(QGuiApplication::clipboard()->text()));
+        MemoSnippet->setPlainText(WithPlatformLineBreaks(QGuiApplication::clipboard()->text()));
         MemoSnippet->selectAll();
         MemoSnippet->setFocus();
     }
@@ -235,7 +236,7 @@ void TFilloraForm::SaveSnippet()
         return;
     // Raises EFileCreateError, whose message names the file and the system's reason; the dialog
     // then stays open.
-    WriteUserFile(FPath, DocumentText(*MemoSnippet->document(), GetLineBreak()), FEncoding,
+    WriteUserFile(FPath, DocumentText(*MemoSnippet->document(), FLineBreak), FEncoding,
                   FLegacyEncoding);
     accept();
 }

@@ -7,6 +7,7 @@
 // fails is shown in an error box and keeps the dialog open with the text as it was.
 
 #include "TextFile.h"
+#include "UnitCommon.h"
 
 #include <QDialog>
 #include <QString>
@@ -71,6 +72,8 @@ private:
     // What the edited file was read in, so that it is written back so; a new snippet gets the
     // legacy encoding.
     TTextEncoding FEncoding = TTextEncoding::Legacy;
+    // An edited file keeps its line break, as it keeps its encoding.
+    QString FLineBreak = GetLineBreak();
     std::unique_ptr<TFormPlacement> FPlacement;
     bool FPlacementSaved = false;
 

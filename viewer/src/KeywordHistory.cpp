@@ -14,9 +14,10 @@ QStringList LoadKeywordHistory(const QString& FileName, const QString& LegacyEnc
 void SaveKeywordHistory(const QString& FileName, const QStringList& Entries,
                         const QString& LegacyEncoding)
 {
+    const QString LineBreak = FileLineBreakToKeep(FileName, LegacyEncoding);
     QString Text;
     for (const QString& Entry : Entries)
-        Text += Entry + QStringLiteral("\r\n");
+        Text += Entry + LineBreak;
     WriteUserFile(FileName, Text, TTextEncoding::Legacy, LegacyEncoding);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The history of the second keyword box, kept in "WordList.txt" next to the executable: one
-// entry per line, CR LF after each, read once when the window is created and written once when
-// it is destroyed.
+// The history of the second keyword box, kept in "WordList.txt": one entry per line, a line
+// break after each (the file's own when it has one, else the platform's), read once when the
+// window is created and written once when it is destroyed.
 
 #include "TextEncoding.h"
 

@@ -6,22 +6,20 @@
 #include <QDir>
 #include <QFileInfo>
 
-void SetDefaultSetting(TSetting& Setting, const QString& ExecutablePath)
+void SetDefaultSetting(TSetting& Setting, const QString& SnippetDirectory)
 {
-    const QString Directory = IncludeTrailingPathDelimiter(ExtractDirectory(ExecutablePath)) +
-                              ViewerTexts::DefaultSnippetDirectory;
-    Setting.SetBaseDirectory(Directory);
-    QDir().mkpath(Directory);
+    Setting.SetBaseDirectory(SnippetDirectory);
+    QDir().mkpath(SnippetDirectory);
     Setting.SetFileMask(ViewerTexts::DefaultFileMask);
     Setting.SetHotKey(QString());
 }
 
-void LoadSetting(TSetting& Setting, const QString& IniFilePath, const QString& ExecutablePath)
+void LoadSetting(TSetting& Setting, const QString& IniFilePath, const QString& SnippetDirectory)
 {
     if (QFileInfo(IniFilePath).isFile())
         Setting.LoadFromFile(IniFilePath);
     if (Setting.BaseDirectory().isEmpty()) {
-        SetDefaultSetting(Setting, ExecutablePath);
+        SetDefaultSetting(Setting, SnippetDirectory);
         Setting.SaveToFile(IniFilePath);
     }
 }

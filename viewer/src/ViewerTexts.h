@@ -7,7 +7,6 @@
 namespace ViewerTexts {
 
 // Snippet files
-inline const QString DefaultSnippetDirectory = QStringLiteral("snippet");
 inline const QString DefaultFileMask = QStringLiteral("*.snippet");
 
 // Snippet scan

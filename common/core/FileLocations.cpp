@@ -1,0 +1,65 @@
+#include "FileLocations.h"
+
+#include "CommonTexts.h"
+#include "UnitCommon.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString ProgramName(const QString& ExecutablePath)
+{
+    return TitleFromPath(ExecutablePath);
+}
+
+QString InXdgDirectory(const char* Variable, const QString& HomeRelative,
+                       const QString& ExecutablePath, const QString& FileName)
+{
+    return XdgBaseDirectory(Variable, HomeRelative) + u'/' + ProgramName(ExecutablePath) + u'/' +
+           FileName;
+}
+
+} // namespace
+
+TProgramFileLocations ProgramFileLocations(const QString& ExecutablePath)
+{
+    const QString PortableIniFile =
+        ChangeFileExtension(ExecutablePath, CommonTexts::IniFileExtension);
+    const QString Directory = IncludeTrailingPathDelimiter(ExtractDirectory(ExecutablePath));
+    if (QFileInfo(PortableIniFile).isFile())
+        return {true, PortableIniFile, WordListFilePathOf(ExecutablePath),
+                Directory + CommonTexts::DefaultSnippetDirectory};
+
+    const QString Name = ProgramName(ExecutablePath);
+    return {false,
+            InXdgDirectory("XDG_CONFIG_HOME", QStringLiteral(".config"), ExecutablePath,
+                           Name + CommonTexts::IniFileExtension),
+            InXdgDirectory("XDG_STATE_HOME", QStringLiteral(".local/state"), ExecutablePath,
+                           CommonTexts::WordListFileName),
+            InXdgDirectory("XDG_DATA_HOME", QStringLiteral(".local/share"), ExecutablePath,
+                           CommonTexts::DefaultSnippetDirectory)};
+}
+
+QString XdgBaseDirectory(const char* Variable, const QString& HomeRelative)
+{
+    const QString Value = qEnvironmentVariable(Variable);
+    if (QDir::isAbsolutePath(Value))
+        return QDir::cleanPath(Value);
+    return QDir::cleanPath(QDir::homePath() + u'/' + HomeRelative);
+}
+
+QString ProgramDataFilePath(const QString& ExecutablePath, const QString& FileName)
+{
+    const QString Beside =
+        IncludeTrailingPathDelimiter(ExtractDirectory(ExecutablePath)) + FileName;
+    if (QFileInfo::exists(Beside))
+        return Beside;
+    return ProgramDataDirectory(ExecutablePath) + u'/' + FileName;
+}
+
+QString ProgramDataDirectory(const QString& ExecutablePath)
+{
+    return QDir::cleanPath(ExtractDirectory(ExecutablePath) + QStringLiteral("/../share/") +
+                           CommonTexts::ProgramDataDirectoryName);
+}
