@@ -152,3 +152,70 @@ std::optional<TPlacementRestore> ReadFormPlacement(const TIniFile& IniFile, cons
     }
     return Restore;
 }
+
+namespace {
+
+// The parts of Pieces that lie outside Cut.
+QList<QRect> Subtracted(const QList<QRect>& Pieces, const QRect& Cut)
+{
+    QList<QRect> Rest;
+    for (const QRect& Piece : Pieces) {
+        const QRect Common = Piece.intersected(Cut);
+        if (Common.isEmpty()) {
+            Rest.append(Piece);
+            continue;
+        }
+        const QRect Bands[] = {
+            QRect(QPoint(Piece.left(), Piece.top()), QPoint(Piece.right(), Common.top() - 1)),
+            QRect(QPoint(Piece.left(), Common.bottom() + 1), QPoint(Piece.right(), Piece.bottom())),
+            QRect(QPoint(Piece.left(), Common.top()), QPoint(Common.left() - 1, Common.bottom())),
+            QRect(QPoint(Common.right() + 1, Common.top()), QPoint(Piece.right(), Common.bottom())),
+        };
+        for (const QRect& Band : Bands) {
+            if (!Band.isEmpty())
+                Rest.append(Band);
+        }
+    }
+    return Rest;
+}
+
+qint64 Area(const QRect& Rect)
+{
+    return Rect.isEmpty() ? 0 : qint64(Rect.width()) * Rect.height();
+}
+
+// How far apart two rectangles lie, squared; 0 when they touch or overlap.
+qint64 DistanceSquared(const QRect& A, const QRect& B)
+{
+    const qint64 Dx = qMax(0, qMax(B.left() - A.right(), A.left() - B.right()));
+    const qint64 Dy = qMax(0, qMax(B.top() - A.bottom(), A.top() - B.bottom()));
+    return Dx * Dx + Dy * Dy;
+}
+
+} // namespace
+
+QRect FitRectOntoScreens(const QRect& Rect, const QList<QRect>& Screens)
+{
+    if (Rect.isEmpty() || Screens.isEmpty())
+        return Rect;
+    QList<QRect> Outside{Rect};
+    for (const QRect& Screen : Screens)
+        Outside = Subtracted(Outside, Screen);
+    if (Outside.isEmpty())
+        return Rect;
+
+    // Ties go to the screen listed first, the primary one.
+    const QRect* Target = &Screens.first();
+    for (const QRect& Screen : Screens) {
+        const qint64 Overlap = Area(Rect.intersected(Screen));
+        const qint64 Best = Area(Rect.intersected(*Target));
+        if (Overlap > Best || (Overlap == 0 && Best == 0 &&
+                               DistanceSquared(Rect, Screen) < DistanceSquared(Rect, *Target)))
+            Target = &Screen;
+    }
+    QRect Fitted(Rect.topLeft(),
+                 QSize(qMin(Rect.width(), Target->width()), qMin(Rect.height(), Target->height())));
+    Fitted.moveLeft(qBound(Target->left(), Fitted.left(), Target->right() + 1 - Fitted.width()));
+    Fitted.moveTop(qBound(Target->top(), Fitted.top(), Target->bottom() + 1 - Fitted.height()));
+    return Fitted;
+}

@@ -7,6 +7,7 @@
 // raises the INI unit's EProgramError; reading never fails (missing keys change nothing).
 
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -86,3 +87,9 @@ std::optional<TPlacementRestore> ReadFormPlacement(const TIniFile& IniFile, cons
                                                    const TScreenMetrics& Screen,
                                                    const TPlacementRect& Current,
                                                    const QList<TStoredValue>& CurrentValues);
+
+// A restored rectangle on the screens of today, given their available areas (the primary one
+// first). It stays as it is while it lies wholly on them; otherwise it is shrunk to the screen it
+// overlaps most (or, overlapping none, the nearest one) and moved onto it, so that no part of the
+// window (its status bar, say) is out of reach after a change of resolution, scale or monitors.
+QRect FitRectOntoScreens(const QRect& Rect, const QList<QRect>& Screens);

@@ -16,6 +16,15 @@ TScreenMetrics PrimaryScreenMetrics()
     return {Screen->geometry().size(), qRound(Screen->logicalDotsPerInch())};
 }
 
+// The primary screen comes first in Qt's list.
+QList<QRect> AvailableScreenAreas()
+{
+    QList<QRect> Areas;
+    for (const QScreen* Screen : QGuiApplication::screens())
+        Areas.append(Screen->availableGeometry());
+    return Areas;
+}
+
 // The client area without the frame, as both directions use it.
 TPlacementRect NormalRect(const QWidget& Form)
 {
@@ -67,7 +76,9 @@ void TFormPlacement::RestorePlacement()
         return;
     if (Restore->NormPos) {
         const TPlacementRect& Rect = *Restore->NormPos;
-        FForm.setGeometry(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+        FForm.setGeometry(FitRectOntoScreens(
+            QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top),
+            AvailableScreenAreas()));
     }
     const Qt::WindowStates Kept =
         FForm.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);

@@ -22,7 +22,8 @@ public:
     // Stored as its own key (e.g. "PanelTreeView_Height") after the placement keys.
     void AddStoredProperty(const QString& Key, std::function<int()> Read,
                            std::function<void(int)> Write);
-    // The first show; marks the storage restored even when the section is missing.
+    // The first show; marks the storage restored even when the section is missing. A stored
+    // rectangle that no longer lies on the screens is fitted onto the nearest one.
     void RestorePlacement();
     // Does nothing unless RestorePlacement ran, so a window that never came up keeps the
     // placement of its last run.

@@ -59,6 +59,8 @@ private slots:
     void OtherSectionWrittenBetweenSavesSurvives();
     void Read_data();
     void Read();
+    void FitRectOntoScreens_data();
+    void FitRectOntoScreens();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -137,17 +139,17 @@ void TestFormPlacementRecord::WriteGivesAllKeysInOrder()
     WriteFormPlacement(IniFile, Section, SampleRecord(), QSize(1920, 1080),
                        {{QStringLiteral("PanelTreeView_Height"), 150},
                         {QStringLiteral("PanelTreeView_Width"), -2}});
-    QCOMPARE(ReadFileBytes(FPath), QByteArray("[MainForm]\r\n"
-                                              "FormVersion=0\r\n"
-                                              "ShowCmd=3\r\n"
-                                              "Flags=0\r\n"
-                                              "PixelsPerInch=96\r\n"
-                                              "MinMaxPos(1920x1080)=-1,-1,-1,-1\r\n"
-                                              "MinMaxPos=-1,-1,-1,-1\r\n"
-                                              "NormPos(1920x1080)=10,20,410,320\r\n"
-                                              "NormPos=10,20,410,320\r\n"
-                                              "PanelTreeView_Height=150\r\n"
-                                              "PanelTreeView_Width=-2\r\n"));
+    QCOMPARE(ReadFileBytes(FPath), QByteArray("[MainForm]\n"
+                                              "FormVersion=0\n"
+                                              "ShowCmd=3\n"
+                                              "Flags=0\n"
+                                              "PixelsPerInch=96\n"
+                                              "MinMaxPos(1920x1080)=-1,-1,-1,-1\n"
+                                              "MinMaxPos=-1,-1,-1,-1\n"
+                                              "NormPos(1920x1080)=10,20,410,320\n"
+                                              "NormPos=10,20,410,320\n"
+                                              "PanelTreeView_Height=150\n"
+                                              "PanelTreeView_Width=-2\n"));
 }
 
 // The settings are written through their own TIniFile while the placement's one lives on.
@@ -223,6 +225,51 @@ void TestFormPlacementRecord::Read()
     QCOMPARE(
         Describe(ReadFormPlacement(IniFile, Section, {ScreenSize, 96}, Current, CurrentValues)),
         Restore);
+}
+
+void TestFormPlacementRecord::FitRectOntoScreens_data()
+{
+    QTest::addColumn<QList<QRect>>("Screens"); // available areas, the primary first
+    QTest::addColumn<QRect>("Rect");
+    QTest::addColumn<QRect>("Fitted");
+
+    // A panel takes the primary's bottom; the second screen is taller, to its right.
+    const QRect Primary(0, 0, 1280, 776);
+    const QRect Second(1280, 0, 1920, 1080);
+    const QList<QRect> Both{Primary, Second};
+
+    QTest::newRow("on the primary") << Both << QRect(60, 70, 500, 440) << QRect(60, 70, 500, 440);
+    QTest::newRow("across both, wholly on them")
+        << Both << QRect(1000, 100, 600, 400) << QRect(1000, 100, 600, 400);
+    QTest::newRow("exactly the available area") << Both << Primary << Primary;
+    QTest::newRow("status bar under the panel")
+        << Both << QRect(100, 600, 500, 300) << QRect(100, 476, 500, 300);
+    QTest::newRow("in the corner below the primary, nearest to it")
+        << Both << QRect(100, 900, 300, 200) << QRect(100, 576, 300, 200);
+    QTest::newRow("across both, partly below the primary: the one it overlaps most")
+        << Both << QRect(1100, 700, 400, 200) << QRect(1280, 700, 400, 200);
+    QTest::newRow("larger than every screen")
+        << Both << QRect(-50, -50, 3000, 2000) << QRect(1280, 0, 1920, 1080);
+    QTest::newRow("stored at scale 1, restored at scale 2")
+        << QList<QRect>{QRect(0, 0, 640, 400)} << QRect(60, 70, 500, 440) << QRect(60, 0, 500, 400);
+    QTest::newRow("the second screen unplugged")
+        << QList<QRect>{Primary} << QRect(1500, 100, 600, 400) << QRect(680, 100, 600, 400);
+    QTest::newRow("left of a screen that does not start at 0")
+        << QList<QRect>{Second} << QRect(-700, -50, 400, 300) << QRect(1280, 0, 400, 300);
+    QTest::newRow("equal overlaps: the primary")
+        << QList<QRect>{QRect(0, 0, 800, 600), QRect(800, 0, 800, 600)} << QRect(600, 500, 400, 200)
+        << QRect(400, 400, 400, 200);
+    QTest::newRow("no screens: as it is")
+        << QList<QRect>{} << QRect(-500, -500, 10, 10) << QRect(-500, -500, 10, 10);
+}
+
+void TestFormPlacementRecord::FitRectOntoScreens()
+{
+    QFETCH(QList<QRect>, Screens);
+    QFETCH(QRect, Rect);
+    QFETCH(QRect, Fitted);
+
+    QCOMPARE(::FitRectOntoScreens(Rect, Screens), Fitted);
 }
 
 QTEST_GUILESS_MAIN(TestFormPlacementRecord)

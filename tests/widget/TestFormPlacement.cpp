@@ -51,6 +51,8 @@ private slots:
     void SectionWrittenByHand_data();
     void SectionWrittenByHand();
     void MissingNumbersKeepTheWindowsEdges();
+    void RectOffTheScreenIsFittedOntoIt_data();
+    void RectOffTheScreenIsFittedOntoIt();
     void SaveBeforeRestoreWritesNothing();
 
 private:
@@ -149,6 +151,41 @@ void TestFormPlacement::MissingNumbersKeepTheWindowsEdges()
     Window.Placement.RestorePlacement();
     // Right and bottom are where the edges lie, so they stay where they were.
     QCOMPARE(Window.Window.geometry(), QRect(QPoint(30, 40), Before.bottomRight()));
+}
+
+void TestFormPlacement::RectOffTheScreenIsFittedOntoIt_data()
+{
+    QTest::addColumn<QRect>("Stored");
+    QTest::addColumn<QRect>("Restored");
+
+    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect Small(Area.topLeft() + QPoint(10, 20), QSize(200, 100));
+    QTest::newRow("on the screen") << Small << Small;
+    QTest::newRow("below the screen")
+        << Small.translated(0, Area.height()) << Small.translated(0, Area.height() - 100 - 20);
+    QTest::newRow("left of the screen") << Small.translated(-Area.width(), 0)
+                                        << QRect(Area.topLeft() + QPoint(0, 20), Small.size());
+    QTest::newRow("larger than the screen") << Area.adjusted(-20, -10, 100, 200) << Area;
+}
+
+// The rectangle of a screen that was larger, or of a monitor that is gone.
+void TestFormPlacement::RectOffTheScreenIsFittedOntoIt()
+{
+    QFETCH(QRect, Stored);
+    QFETCH(QRect, Restored);
+
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    WriteFileBytes(FPath,
+                   QStringLiteral("[MainForm]\r\nPixelsPerInch=%1\r\nNormPos=%2,%3,%4,%5\r\n")
+                       .arg(qRound(Screen->logicalDotsPerInch()))
+                       .arg(Stored.left())
+                       .arg(Stored.top())
+                       .arg(Stored.left() + Stored.width())
+                       .arg(Stored.top() + Stored.height())
+                       .toLatin1());
+    TPlacedWindow Window(FPath);
+    QVERIFY(Window.ShowAndRestore());
+    QTRY_COMPARE(Window.Window.geometry(), Restored);
 }
 
 void TestFormPlacement::SaveBeforeRestoreWritesNothing()
