@@ -3,8 +3,8 @@
 # repository, so the build never needs this; run it after changing a drawing here.
 #
 # The 16-pixel images are pixel art, since a drawing scaled down to 16 pixels turns to mud.
-# The larger snippet images share one drawing on a 64-unit grid whose strokes are 4 units
-# wide and centred 2 units off a multiple of 4, so that they stay sharp at 32, 48 and 64.
+# The larger program icons are drawn on a 64-unit grid whose strokes are 4 units wide and
+# centred 2 units off a multiple of 4, so that they stay sharp at 32, 48 and 64.
 set -euo pipefail
 out=$(cd "$(dirname "$0")/.." && pwd)/packaging/icons
 # No time stamps in the files, so that drawing again changes only what was redrawn.
@@ -107,20 +107,114 @@ L c #7D98B6
 $snippet_rows
 EOF2
 
-card='stroke-linejoin round
-fill "#FFFFFF" stroke "#3E6A96" stroke-width 4
-path "M 10,6 L 42,6 L 54,18 L 54,58 L 10,58 Z"
-fill "#CFDDEC"
-path "M 42,6 L 42,18 L 54,18 Z"
-fill none stroke "#E0731C" stroke-linecap round
-path "M 27,24 C 21,24 22,28 22,31 C 22,34 20,36 17,36 C 20,36 22,38 22,41 C 22,44 21,48 27,48"
-path "M 37,24 C 43,24 42,28 42,31 C 42,34 44,36 47,36 C 44,36 42,38 42,41 C 42,44 43,48 37,48"
-stroke "#8EA7C2" stroke-linecap butt
-line 18,52 46,52'
+# The programs' own icons, distinct from the snippet card: the viewer is a card under a
+# magnifying glass, the expander a template card in front of its filled-in copy. Each drawing
+# is one list of paths on the 64-unit grid, written out both as ImageMagick's draw commands
+# (the PNGs) and as the scalable SVG, so the two cannot drift apart. A line of a list:
+#   FILL STROKE WIDTH PATH
+viewer_paths='#FFFFFF #3E6A96 4 M 10,6 L 42,6 L 54,18 L 54,58 L 10,58 Z
+#CFDDEC #3E6A96 4 M 42,6 L 42,18 L 54,18 Z
+none #8EA7C2 4 M 18,22 L 34,22
+none #8EA7C2 4 M 18,30 L 46,30
+none #8EA7C2 4 M 18,38 L 24,38
+none #8EA7C2 4 M 18,46 L 24,46
+none #24415E 8 M 46,50 L 55,59
+#D6E6F5 #24415E 5 M 26,40 A 12,12 0 1,0 50,40 A 12,12 0 1,0 26,40 Z'
 
-for size in 32 48 64; do
-  scale=$(awk "BEGIN { print $size / 64 }")
-  # ImageMagick puts pixel centres on whole numbers; the grid puts them half a unit further.
-  convert -size "${size}x${size}" xc:none -draw "affine $scale,0,0,$scale,-0.5,-0.5 $card" \
-    $png_options "PNG32:$out/snippet-$size.png"
-done
+fillora_paths='#D5EBDD #2E7D4F 4 M 18,6 L 46,6 L 58,18 L 58,50 L 18,50 Z
+#FFFFFF #2E7D4F 4 M 6,14 L 34,14 L 46,26 L 46,58 L 6,58 Z
+#B5D9C1 #2E7D4F 4 M 34,14 L 34,26 L 46,26 Z
+none #E0731C 4 M 20,30 C 16,30 16,33 16,36 C 16,39 15,42 12,42 C 15,42 16,45 16,48 C 16,51 16,54 20,54
+none #E0731C 4 M 32,30 C 36,30 36,33 36,36 C 36,39 37,42 40,42 C 37,42 36,45 36,48 C 36,51 36,54 32,54
+none #8FB8A0 4 M 22,34 L 30,34
+none #8FB8A0 4 M 22,42 L 30,42
+none #8FB8A0 4 M 22,50 L 30,50'
+
+draw_commands() { # paths on stdin, ImageMagick draw commands on stdout
+  echo 'stroke-linejoin round stroke-linecap round'
+  while read -r fill stroke width path; do
+    echo "fill \"$fill\" stroke \"$stroke\" stroke-width $width path \"$path\""
+  done
+}
+
+svg() { # paths on stdin, SVG on stdout
+  echo '<?xml version="1.0" encoding="UTF-8"?>'
+  echo '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">'
+  echo '  <g stroke-linejoin="round" stroke-linecap="round">'
+  while read -r fill stroke width path; do
+    echo "    <path fill=\"$fill\" stroke=\"$stroke\" stroke-width=\"$width\" d=\"$path\"/>"
+  done
+  echo '  </g>'
+  echo '</svg>'
+}
+
+program_icon() { # name, paths
+  local size scale commands
+  commands=$(draw_commands <<<"$2")
+  for size in 22 24 32 48 64 128 256; do
+    scale=$(awk "BEGIN { print $size / 64 }")
+    # ImageMagick puts pixel centres on whole numbers; the grid puts them half a unit further.
+    convert -size "${size}x${size}" xc:none -draw "affine $scale,0,0,$scale,-0.5,-0.5 $commands" \
+      $png_options "PNG32:$out/$1-$size.png"
+  done
+  svg <<<"$2" >"$out/$1.svg"
+}
+
+program_icon quillary "$viewer_paths"
+program_icon fillora "$fillora_paths"
+
+# At 16 pixels the same pictures as pixel art.
+pixels quillary-16 <<EOF2
+16 16 8 1
+. c None
+B c #3E6A96
+W c #FFFFFF
+F c #CFDDEC
+L c #8EA7C2
+K c #24415E
+G c #D6E6F5
+H c #24415E
+................
+.BBBBBBBB.......
+.BWWWWWWBB......
+.BWLLLLWBFB.....
+.BWWWWWWBBBB....
+.BWLLLLLLLWB....
+.BWWWWKKKKWB....
+.BWLLKGGGGKB....
+.BWWWKGGGGKB....
+.BWLLKGGGGKB....
+.BWWWKGGGGKB....
+.BWWWWKKKKHH....
+.BWWWWWWWWWHH...
+.BBBBBBBBBBBHH..
+.............HH.
+................
+EOF2
+
+pixels fillora-16 <<EOF2
+16 16 7 1
+. c None
+P c #2E7D4F
+E c #D5EBDD
+W c #FFFFFF
+F c #B5D9C1
+O c #E0731C
+L c #8FB8A0
+....PPPPPPPPPPP.
+....PEEEEEEEEEP.
+....PEEEEEEEEEP.
+.PPPPPPPPEEEEEP.
+.PWWWWWWPPEEEEP.
+.PWWWWWWPFPEEEP.
+.PWWWWWWPPPPEEP.
+.PWWWWWWWWWPEEP.
+.PWOOWWWOOWPEEP.
+.PWOWLLLWOWPEEP.
+.POWWLLLWWOPEEP.
+.PWOWLLLWOWPPPP.
+.PWOOWWWOOWP....
+.PWWWWWWWWWP....
+.PPPPPPPPPPP....
+................
+EOF2

@@ -5,7 +5,6 @@
 #include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "NamedFont.h"
-#include "ProgramIcons.h"
 #include "UnitCommon.h"
 #include "VersionInfo.h"
 
@@ -152,7 +151,8 @@ void TVersionInfoForm::FormCreate()
     JvLabeEMail->SetLinkTarget(GetMailToUrl(JvLabeEMail->text()));
     JvLabelURL->setText(Info.Value(CommonTexts::URLKey));
     JvLabelURL->SetLinkTarget(JvLabelURL->text());
-    Image1->setPixmap(ProgramIcon().pixmap(IconSize));
+    // The owner's icon, or the application's: the program's own picture either way.
+    Image1->setPixmap(windowIcon().pixmap(IconSize));
 }
 
 void TVersionInfoForm::showEvent(QShowEvent* Event)

@@ -26,21 +26,18 @@ const char* const ImageListFiles[] = {
     ":/icons/snippet-selected-16.png",
 };
 
-const char* const ProgramIconFiles[] = {
-    ":/icons/snippet-16.png",
-    ":/icons/snippet-32.png",
-    ":/icons/snippet-48.png",
-    ":/icons/snippet-64.png",
-};
+const int ProgramIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 } // namespace
 
-QIcon ProgramIcon()
+QIcon ProgramIcon(TProgramKind Program)
 {
     EnsureRegistered();
+    const QString Name =
+        Program == TProgramKind::Viewer ? QStringLiteral("quillary") : QStringLiteral("fillora");
     QIcon Icon;
-    for (const char* File : ProgramIconFiles)
-        Icon.addFile(QString::fromLatin1(File));
+    for (int Size : ProgramIconSizes)
+        Icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(Name).arg(Size), QSize(Size, Size));
     return Icon;
 }
 

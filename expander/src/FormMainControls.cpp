@@ -35,7 +35,7 @@ void TMainForm::CreateControls()
 {
     setFont(NamedFontOrDesktop(QStringLiteral("Tahoma"), 8));
     resize(653, 416);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon(TProgramKind::Expander));
 
     auto* Client = new QWidget;
     setCentralWidget(Client);

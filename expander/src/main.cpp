@@ -2,12 +2,15 @@
 #include "ClipboardText.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
+#include "ProgramIcons.h"
 #include "TerminationRequests.h"
 
 int main(int Argc, char** Argv)
 {
     TGuardedApplication Application(Argc, Argv);
     ExitOnTerminationRequests();
+    // Message boxes and dialogs without an owner carry the program's picture too.
+    Application.setWindowIcon(ProgramIcon(TProgramKind::Expander));
     int ExitCode;
     {
         TMainForm MainForm;

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(TProgramKind)
+
 class TestProgramIcons : public QObject
 {
     Q_OBJECT
@@ -11,7 +13,9 @@ private slots:
     void ImageListHasFourSmallImages_data();
     void ImageListHasFourSmallImages();
     void OtherIndexRaises();
-    void ProgramIconIsTheSnippetImageInEverySize();
+    void ProgramIconIsDrawnInEverySize_data();
+    void ProgramIconIsDrawnInEverySize();
+    void ProgramsHaveIconsOfTheirOwn();
 };
 
 void TestProgramIcons::ImageListHasFourSmallImages_data()
@@ -41,14 +45,45 @@ void TestProgramIcons::OtherIndexRaises()
     QVERIFY_THROWS_EXCEPTION(EProgramError, ImageListIcon(4));
 }
 
-// The tray shows image 2, so the windows and the tray carry one picture.
-void TestProgramIcons::ProgramIconIsTheSnippetImageInEverySize()
+const QList<int> DrawnSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+void TestProgramIcons::ProgramIconIsDrawnInEverySize_data()
 {
-    const QIcon Icon = ProgramIcon();
-    QCOMPARE(Icon.availableSizes(),
-             (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
-    QCOMPARE(Icon.pixmap(16).toImage(), ImageListIcon(2).pixmap(16).toImage());
-    QCOMPARE(Icon.pixmap(64).size(), QSize(64, 64));
+    QTest::addColumn<TProgramKind>("Program");
+    QTest::newRow("viewer") << TProgramKind::Viewer;
+    QTest::newRow("expander") << TProgramKind::Expander;
+}
+
+void TestProgramIcons::ProgramIconIsDrawnInEverySize()
+{
+    QFETCH(TProgramKind, Program);
+    const QIcon Icon = ProgramIcon(Program);
+    QList<QSize> Expected;
+    for (int Size : DrawnSizes)
+        Expected.append(QSize(Size, Size));
+    QCOMPARE(Icon.availableSizes(), Expected);
+    for (int Size : DrawnSizes) {
+        // Each size is a drawing of its own, not a neighbour scaled by QIcon.
+        const QImage Image = Icon.pixmap(Size).toImage();
+        QCOMPARE(Image.size(), QSize(Size, Size));
+        QCOMPARE(Image, QImage(QStringLiteral(":/icons/%1-%2.png")
+                                   .arg(Program == TProgramKind::Viewer ? "quillary" : "fillora")
+                                   .arg(Size))
+                            .convertToFormat(Image.format()));
+    }
+}
+
+// A user tells the two programs' windows apart, and either from a snippet file.
+void TestProgramIcons::ProgramsHaveIconsOfTheirOwn()
+{
+    const QIcon Viewer = ProgramIcon(TProgramKind::Viewer);
+    const QIcon Expander = ProgramIcon(TProgramKind::Expander);
+    for (int Size : DrawnSizes)
+        QVERIFY2(Viewer.pixmap(Size).toImage() != Expander.pixmap(Size).toImage(),
+                 qPrintable(QString::number(Size)));
+    const QImage Snippet = ImageListIcon(2).pixmap(16).toImage();
+    QVERIFY(Viewer.pixmap(16).toImage() != Snippet);
+    QVERIFY(Expander.pixmap(16).toImage() != Snippet);
 }
 
 QTEST_MAIN(TestProgramIcons)

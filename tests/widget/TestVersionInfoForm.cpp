@@ -2,11 +2,13 @@
 #include "FormVersionInfo.h"
 #include "LinkLabel.h"
 #include "MessageBox.h"
+#include "ProgramIcons.h"
 #include "VersionInfo.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -65,6 +67,7 @@ private slots:
     void LinksTurnRedAndUnderlinedUnderThePointer();
     void EnterClosesAndEscapeDoesNot();
     void ShowVersionInfoRunsModallyAndFreesTheDialog();
+    void ImageIsTheProgramsIcon();
 
 private:
     TVersionInfoForm* MakeForm(Qt::CursorShape LinkCursor = Qt::ArrowCursor);
@@ -122,24 +125,24 @@ void TestVersionInfoForm::CopyPutsFiveLinesOnTheClipboardThenSaysSo_data()
     QTest::addColumn<QString>("ProductNameTyped");
     QTest::addColumn<QString>("Expected");
     QTest::newRow("as read") << FullBlock << QString()
-                             << QStringLiteral("スニペットビューア\r\n"
-                                               "Quillary version 1.0.0.8\r\n"
-                                               "Copyright (C) 2026 The Quillary team\r\n"
-                                               "EMail： dev@example.org\r\n"
-                                               "URL： https://quillary.example.org/\r\n");
+                             << QStringLiteral("スニペットビューア\n"
+                                               "Quillary version 1.0.0.8\n"
+                                               "Copyright (C) 2026 The Quillary team\n"
+                                               "EMail： dev@example.org\n"
+                                               "URL： https://quillary.example.org/\n");
     QTest::newRow("product name edited")
         << FullBlock << QStringLiteral(" Pro")
-        << QStringLiteral("スニペットビューア\r\n"
-                          "Quillary Pro version 1.0.0.8\r\n"
-                          "Copyright (C) 2026 The Quillary team\r\n"
-                          "EMail： dev@example.org\r\n"
-                          "URL： https://quillary.example.org/\r\n");
+        << QStringLiteral("スニペットビューア\n"
+                          "Quillary Pro version 1.0.0.8\n"
+                          "Copyright (C) 2026 The Quillary team\n"
+                          "EMail： dev@example.org\n"
+                          "URL： https://quillary.example.org/\n");
     QTest::newRow("no block at all") << TVersionEntries() << QString()
-                                     << QStringLiteral("\r\n"
-                                                       " version \r\n"
-                                                       "\r\n"
-                                                       "EMail： \r\n"
-                                                       "URL： \r\n");
+                                     << QStringLiteral("\n"
+                                                       " version \n"
+                                                       "\n"
+                                                       "EMail： \n"
+                                                       "URL： \n");
 }
 
 void TestVersionInfoForm::CopyPutsFiveLinesOnTheClipboardThenSaysSo()
@@ -272,6 +275,25 @@ void TestVersionInfoForm::ShowVersionInfoRunsModallyAndFreesTheDialog()
     QCOMPARE(LinkCursor, Qt::PointingHandCursor);
     QCOMPARE(ProductName, QStringLiteral("Quillary"));
     QVERIFY(FOpened.isEmpty());
+}
+
+// The dialog serves both programs, so its picture is the owner's icon, else the application's.
+void TestVersionInfoForm::ImageIsTheProgramsIcon()
+{
+    const auto Shown = [](const QWidget& Form) {
+        return Control<QLabel>(Form, "Image1")->pixmap().toImage();
+    };
+    const QIcon Viewer = ProgramIcon(TProgramKind::Viewer);
+    const QIcon Expander = ProgramIcon(TProgramKind::Expander);
+
+    QApplication::setWindowIcon(Viewer);
+    QCOMPARE(Shown(*MakeForm()), Viewer.pixmap(32).toImage());
+
+    QWidget Owner;
+    Owner.setWindowIcon(Expander);
+    const TVersionInfoForm Owned(Qt::ArrowCursor, OpenLinkWithDesktop, &Owner);
+    QCOMPARE(Shown(Owned), Expander.pixmap(32).toImage());
+    QApplication::setWindowIcon(QIcon());
 }
 
 QTEST_MAIN(TestVersionInfoForm)

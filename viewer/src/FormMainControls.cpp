@@ -108,11 +108,11 @@ void TMainForm::CreateControls()
     StatusBar1->setSizeGripEnabled(true);
     setStatusBar(StatusBar1);
 
-    // The snippet image of the image list, in the sizes a tray may ask for.
-    TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
+    // The viewer's own picture, in the sizes a tray may ask for.
+    TrayIcon1 = new QSystemTrayIcon(ProgramIcon(TProgramKind::Viewer), this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(DefaultApplicationTitle(ExecutablePath()));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon(TProgramKind::Viewer));
 
     FHotKey = FPlatform.CreateGlobalHotKey(this);
     FDesktopOpen = FPlatform.CreateDesktopOpen(this);
