@@ -11,6 +11,7 @@ packages=(
   procps xvfb xauth x11-utils xdotool xclip trayer openbox dbus-x11
   xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
   fonts-ipafont-gothic imagemagick
+  dpkg-dev file lintian appstream
 )
 
 missing=()
