@@ -181,6 +181,7 @@ void WriteLines(const QString& FileName, const QList<TTextLine>& Lines, TTextEnc
                 const QString& LegacyEncoding)
 {
     try {
+        CreateMissingPrivateDirectories(QFileInfo(FileName).absolutePath());
         WriteUserFile(FileName, JoinLines(Lines), Encoding, LegacyEncoding);
     } catch (const EFileCreateError&) {
         RaiseCannotWrite(FileName);

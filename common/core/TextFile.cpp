@@ -149,23 +149,6 @@ bool WriteAll(QSaveFile& File, QByteArrayView Bytes)
     return true;
 }
 
-// The settings and the history may be the first files in their XDG directories: the missing
-// directories are made private to the user, as the XDG base directories are. Returns the
-// system's error number, 0 when the directory is there.
-int CreateMissingDirectories(const QString& Directory)
-{
-    const QFileInfo Info(Directory);
-    if (Info.isDir())
-        return 0;
-    if (Info.path() != Directory) {
-        if (const int Error = CreateMissingDirectories(Info.path()))
-            return Error;
-    }
-    if (::mkdir(QFile::encodeName(Directory).constData(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    return 0;
-}
-
 } // namespace
 
 QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding, const QString& LegacyEncoding)
@@ -209,6 +192,16 @@ QStringList SplitLines(QStringView Text)
     for (TTextLine& Line : SplitLinesKeepingEnds(Text))
         Lines.append(std::move(Line.Content));
     return Lines;
+}
+
+void CreateMissingPrivateDirectories(const QString& Directory)
+{
+    const QFileInfo Info(Directory);
+    if (Info.isDir())
+        return;
+    if (Info.path() != Directory)
+        CreateMissingPrivateDirectories(Info.path());
+    ::mkdir(QFile::encodeName(Directory).constData(), 0700);
 }
 
 QString WithPlatformLineBreaks(QStringView Text)
@@ -272,8 +265,6 @@ TTextEncoding WriteUserFile(const QString& FileName, QStringView Text, TTextEnco
         throw EFileCreateError(AbsolutePath, SystemErrorText(EISDIR));
     if (Target.exists() && ::access(QFile::encodeName(FileName).constData(), W_OK) != 0)
         throw EFileCreateError(AbsolutePath, SystemErrorText(errno));
-    if (const int Error = CreateMissingDirectories(Target.absolutePath()))
-        throw EFileCreateError(AbsolutePath, SystemErrorText(Error));
     QSaveFile File(FileName);
     // A directory that allows no temporary file would otherwise make a writable file
     // unwritable; such a write is no longer atomic.

@@ -86,6 +86,11 @@ QString ReadSnippetText(const QString& FileName,
 QStringList ReadTextLines(const QString& FileName,
                           const QString& LegacyEncoding = LegacyEncodingName());
 
+// The settings and the history may be the first files in their XDG directories: the missing
+// directories are made private to the user, as the XDG base directories are. A failure shows in
+// the write that follows.
+void CreateMissingPrivateDirectories(const QString& Directory);
+
 // Writes Text in Encoding, with its byte-order mark for a Unicode form. Where the legacy
 // encoding cannot hold every character, the file is written as UTF-8 with its mark instead, so
 // that no character is lost. Returns the encoding written. Raises EFileCreateError

@@ -45,7 +45,7 @@ private slots:
     void WithPlatformLineBreaks();
     void LineBreakToKeep_data();
     void LineBreakToKeep();
-    void WriteCreatesMissingPrivateDirectories();
+    void MissingPrivateDirectoriesAreCreated();
     void WriteUserFile_data();
     void WriteUserFile();
     void WriteFailure_data();
@@ -213,11 +213,9 @@ void TestTextFile::LineBreakToKeep()
     QCOMPARE(FileLineBreakToKeep(Path, "UTF-8"), LineBreak);
 }
 
-void TestTextFile::WriteCreatesMissingPrivateDirectories()
+void TestTextFile::MissingPrivateDirectoriesAreCreated()
 {
-    const QString Path = FDir->filePath("config/Quillary/Quillary.ini");
-    ::WriteUserFile(Path, u"[Setting]\n");
-    QCOMPARE(ReadFileBytes(Path), "[Setting]\n");
+    CreateMissingPrivateDirectories(FDir->filePath("config/Quillary"));
     for (const char* Directory : {"config", "config/Quillary"})
         QCOMPARE(QFile::permissions(FDir->filePath(Directory)) & 0x7777,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
@@ -290,6 +288,7 @@ void TestTextFile::WriteFailure_data()
 
     QTest::newRow("below a file") << "file/a.snippet" << ENOTDIR << false;
     QTest::newRow("directory") << "folder.snippet" << EISDIR << false;
+    QTest::newRow("missing directory") << "none/a.snippet" << ENOENT << false;
     QTest::newRow("read-only file") << "read-only.snippet" << EACCES << true;
 }
 

@@ -67,13 +67,17 @@ bool CopyIs(const TMainForm& Form, bool Enabled)
            Control<QPushButton>(Form, "ButtonCopy")->isEnabled() == Enabled;
 }
 
-// The engine's result for the template text and values text as the panes hold them, shown with
-// LF line ends as the result pane holds it.
+// The engine's result for the template text and values text as the panes hold them.
 QString Expected(const QString& Template, const QString& Values)
 {
     const QStringList Lines = SplitLines(Template);
-    return ExpandSnippet(LineForm(Lines), CollectParams(Lines), SplitLines(Values))
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return ExpandSnippet(LineForm(Lines), CollectParams(Lines), SplitLines(Values));
+}
+
+// Where a portable copy's help guide lies, found before the installed one.
+QString HelpBesideTheExecutable()
+{
+    return QCoreApplication::applicationFilePath() + QStringLiteral(".html");
 }
 
 // Keystrokes with their text, which QTest::keyClicks refuses beyond Latin-1; "\n" is Enter.
@@ -127,7 +131,7 @@ private slots:
 private:
     QString WriteTemplate(const QByteArray& Bytes,
                           const QString& Name = QStringLiteral("t.snippet"));
-    void RemoveFilesBesideExecutable();
+    void RemoveProgramFiles();
 
     QList<TMessageBoxRequest> FShown;
     std::unique_ptr<QTemporaryDir> FDirectory;
@@ -138,15 +142,15 @@ QString TestExpanderMainForm::WriteTemplate(const QByteArray& Bytes, const QStri
     return WriteFileBytes(FDirectory->filePath(Name), Bytes);
 }
 
-void TestExpanderMainForm::RemoveFilesBesideExecutable()
+void TestExpanderMainForm::RemoveProgramFiles()
 {
     QFile::remove(GetIniFilePath());
-    QFile::remove(GetHelpFilePath());
+    QFile::remove(HelpBesideTheExecutable());
 }
 
 void TestExpanderMainForm::init()
 {
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
     FShown.clear();
     SetMessageBoxHandler([this](const TMessageBoxRequest& Request) {
         FShown.append(Request);
@@ -160,7 +164,7 @@ void TestExpanderMainForm::init()
 void TestExpanderMainForm::cleanup()
 {
     SetMessageBoxHandler({});
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
 }
 
 void TestExpanderMainForm::WithoutOneArgumentTheSampleStands_data()
@@ -368,13 +372,13 @@ void TestExpanderMainForm::CopyOrExitEndsTheProgram()
     QCOMPARE(End, std::optional<int>(0));
     QVERIFY(!Form.isVisible());
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             Copies ? QStringLiteral("Dear Ann,\r\nbye\r\nDear Bob,\r\nbye\r\n") : Untouched);
+             Copies ? QStringLiteral("Dear Ann,\nbye\nDear Bob,\nbye\n") : Untouched);
     QVERIFY(FShown.isEmpty());
 }
 
 void TestExpanderMainForm::HelpAndSettingsKeys()
 {
-    WriteFileBytes(GetHelpFilePath(), "<html><head><title>Guide</title></head></html>");
+    WriteFileBytes(HelpBesideTheExecutable(), "<html><head><title>Guide</title></head></html>");
     TMainForm Form;
     QVERIFY(ShowAndActivate(Form));
 

@@ -208,7 +208,7 @@ void TestViewerFilloraForm::NewSnippetIsWrittenWhereDirectoryTitleAndExtensionSa
     QVERIFY(FShown.isEmpty());
     // Legacy bytes, CR LF, and nothing after the last character.
     QCOMPARE(ReadFileBytes(FilePath(FileName)),
-             Encoded(QStringLiteral("こんにちは\r\n${Name}"), Legacy));
+             Encoded(QStringLiteral("こんにちは\n${Name}"), Legacy));
     QCOMPARE(QDir(FDirectory->path()).entryList(QDir::Files | QDir::Hidden), QStringList{FileName});
 }
 
@@ -228,9 +228,11 @@ void TestViewerFilloraForm::SavedBackInTheEncodingItWasReadIn_data()
     QTest::newRow("UTF-16LE with its mark") << Utf16Le << Shown << Utf16Le;
     QTest::newRow("UTF-16BE with its mark") << Utf16Be << Shown << Utf16Be;
     QTest::newRow("legacy") << Sjis << Shown << Sjis;
-    QTest::newRow("other line ends become CR LF")
-        << QByteArray("a\nb\rc\r\n") << QStringLiteral("a\nb\nc\n")
-        << QByteArray("a\r\nb\r\nc\r\n");
+    // The first line end is the file's.
+    QTest::newRow("other line ends become LF")
+        << QByteArray("a\nb\rc\r\n") << QStringLiteral("a\nb\nc\n") << QByteArray("a\nb\nc\n");
+    QTest::newRow("CR LF is kept") << QByteArray("a\r\nb\nc\r\n") << QStringLiteral("a\nb\nc\n")
+                                   << QByteArray("a\r\nb\r\nc\r\n");
 }
 
 void TestViewerFilloraForm::SavedBackInTheEncodingItWasReadIn()
@@ -264,7 +266,7 @@ void TestViewerFilloraForm::SavedBackInTheEncodingItWasReadIn()
 
 void TestViewerFilloraForm::TextTheLegacyEncodingCannotHoldSurvivesSaveAndReload()
 {
-    const QString Text = QStringLiteral("日本語と한국어\r\n\u00A0end");
+    const QString Text = QStringLiteral("日本語と한국어\n\u00A0end");
     QGuiApplication::clipboard()->setText(Text);
     TFilloraForm New(Legacy);
     New.SetDir(FDirectory->path());
@@ -323,7 +325,7 @@ void TestViewerFilloraForm::AnotherFileIsOverwrittenOnlyWhenConfirmed()
         QCOMPARE(FShown[0].Icon, QMessageBox::Question);
         QCOMPARE(FShown[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(FShown[0].Text,
-                 QStringLiteral("すでにファイルが存在しています。上書きしますか？\r\n") + Target);
+                 QStringLiteral("すでにファイルが存在しています。上書きしますか？\n") + Target);
         QVERIFY(Form.isVisible());
         QCOMPARE(ReadFileBytes(Target), Before);
         ClickOk(Form);

@@ -1,6 +1,7 @@
 #include "ClassSetting.h"
 #include "FakeDesktopOpen.h"
 #include "FakeGlobalHotKey.h"
+#include "FileLocations.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
 #include "IniFile.h"
@@ -21,8 +22,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -65,10 +70,18 @@ enum TTrigger
     HotKeyPress,
 };
 
+enum TMode
+{
+    NotResident,
+    Resident,
+    ResidentWithoutTray, // resident on a desktop without a notification area
+};
+
 enum TOutcome
 {
     BoxCleared,
     WindowHidden,
+    WindowMinimized,
     ProgramEnded,
 };
 
@@ -143,7 +156,7 @@ std::optional<int> EndRequestedBy(const std::function<void()>& Action)
 QStringList SectionKeys(const QString& IniFilePath, const QString& Section)
 {
     const QStringList Lines =
-        QString::fromLatin1(ReadFileBytes(IniFilePath)).split(QStringLiteral("\r\n"));
+        QString::fromLatin1(ReadFileBytes(IniFilePath)).split(QLatin1Char('\n'));
     QStringList Keys;
     qsizetype Line = Lines.indexOf(u'[' + Section + u']');
     if (Line < 0)
@@ -192,9 +205,15 @@ private slots:
     void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
     void ContextMenuOnlyOnANodeUnderTheMouse_data();
     void ContextMenuOnlyOnANodeUnderTheMouse();
+    void TrayClickTogglesOncePerClick_data();
+    void TrayClickTogglesOncePerClick();
+    void NoNotificationAreaIsSaidOnce_data();
+    void NoNotificationAreaIsSaidOnce();
+    void StoredPlacementLargerThanTheScreenIsFittedOntoIt();
+    void LongHintEndsInAnEllipsis();
 
 private:
-    void RemoveFilesBesideExecutable();
+    void RemoveProgramFiles();
     TMainFormPlatform Platform();
     void WriteSetting(bool TrayIcon, bool VerticalLayout = true, const QString& HotKey = {});
     QString MakeSnippet(const QString& RelativePath, const QByteArray& Bytes);
@@ -206,26 +225,34 @@ private:
     TFakeGlobalHotKey* FHotKey = nullptr;
     TFakeDesktopOpen* FDesktopOpen = nullptr;
     bool FRefuseHotKey = false;
+    // What the windows created from now on are told about the desktop's notification area.
+    bool FTrayAvailable = true;
 };
 
-void TestViewerMainForm::RemoveFilesBesideExecutable()
+void TestViewerMainForm::RemoveProgramFiles()
 {
-    const QString Ini = GetIniFilePath();
-    if (QFileInfo(Ini).isDir())
-        QDir(Ini).removeRecursively();
-    QFile::remove(Ini);
-    QFile::remove(GetWordListFilePath());
-    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/snippet")).removeRecursively();
+    const TProgramFileLocations Files = ProgramFileLocations(ExecutablePath());
+    if (QFileInfo(Files.IniFile).isDir())
+        QDir(Files.IniFile).removeRecursively();
+    QFile::remove(Files.IniFile);
+    QFile::remove(Files.WordListFile);
+    QDir(Files.DefaultSnippetDirectory).removeRecursively();
+    // Where tests write a history of their own.
+    QDir().mkpath(QFileInfo(Files.WordListFile).path());
 }
 
 TMainFormPlatform TestViewerMainForm::Platform()
 {
-    return {[this](QObject* Parent) {
-                FHotKey = new TFakeGlobalHotKey(Parent);
-                FHotKey->SetRefuse(FRefuseHotKey);
-                return FHotKey;
-            },
-            [this](QObject* Parent) { return FDesktopOpen = new TFakeDesktopOpen(Parent); }};
+    TMainFormPlatform Result{
+        [this](QObject* Parent) {
+            FHotKey = new TFakeGlobalHotKey(Parent);
+            FHotKey->SetRefuse(FRefuseHotKey);
+            return FHotKey;
+        },
+        [this](QObject* Parent) { return FDesktopOpen = new TFakeDesktopOpen(Parent); }};
+    // The offscreen platform has none; asked afresh each time, as the window does.
+    Result.IsSystemTrayAvailable = [this] { return FTrayAvailable; };
+    return Result;
 }
 
 void TestViewerMainForm::WriteSetting(bool TrayIcon, bool VerticalLayout, const QString& HotKey)
@@ -248,7 +275,7 @@ QString TestViewerMainForm::MakeSnippet(const QString& RelativePath, const QByte
 
 void TestViewerMainForm::init()
 {
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
     FShown.clear();
     SetMessageBoxHandler([this](const TMessageBoxRequest& Request) {
         FShown.append(Request);
@@ -266,7 +293,7 @@ void TestViewerMainForm::init()
 void TestViewerMainForm::cleanup()
 {
     SetMessageBoxHandler({});
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
     FHotKey = nullptr;
     FDesktopOpen = nullptr;
 }
@@ -278,8 +305,16 @@ void TestViewerMainForm::FirstStartWritesSettingsAndTakesItsCaption()
     QCOMPARE(Form.windowTitle(), QStringLiteral("Quillary"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Quillary"));
     QVERIFY(FShown.isEmpty());
+    // Not beside the executable, where an installed program cannot write.
+    const QString Name = QStringLiteral("/TestViewerMainForm");
+    QCOMPARE(GetIniFilePath(),
+             qEnvironmentVariable("XDG_CONFIG_HOME") + Name + Name + QStringLiteral(".ini"));
     QVERIFY(QFileInfo(GetIniFilePath()).isFile());
-    QVERIFY(QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/snippet")).isDir());
+    QVERIFY(QFileInfo(qEnvironmentVariable("XDG_DATA_HOME") + Name + QStringLiteral("/snippet"))
+                .isDir());
+    QVERIFY(QDir(QCoreApplication::applicationDirPath())
+                .entryList({QStringLiteral("*.ini"), QStringLiteral("snippet")})
+                .isEmpty());
 }
 
 void TestViewerMainForm::UnwritableSettingsAreReportedAndTheWindowStillComesUp()
@@ -419,17 +454,17 @@ void TestViewerMainForm::EnterCopiesAndRecordsTheSecondKeywordOnce_data()
     QTest::newRow("known keyword in another case") << "ComboBoxWord1"
                                                    << ""
                                                    << "memo"
-                                                   << "Memo body\r\n"
+                                                   << "Memo body\n"
                                                    << QStringList{"Memo"};
     QTest::newRow("new keyword appended") << "ComboBoxWord2"
                                           << ""
                                           << "memo2"
-                                          << "Second memo\r\n"
+                                          << "Second memo\n"
                                           << QStringList{"Memo", "memo2"};
     QTest::newRow("first box not recorded, Enter in the tree") << "TreeViewSnippets"
                                                                << "greet"
                                                                << ""
-                                                               << "Hello\r\nWorld\r\n"
+                                                               << "Hello\nWorld\n"
                                                                << QStringList{"Memo"};
 }
 
@@ -501,12 +536,12 @@ void TestViewerMainForm::PlaceholderDecidesBetweenOpenAndCopy_data()
 
     QTest::newRow("${name}") << QByteArray("Dear ${name},\nbye") << "";
     QTest::newRow("${Name_1}") << QByteArray("${Name_1}") << "";
-    QTest::newRow("${}") << QByteArray("cost ${}") << "cost ${}\r\n";
-    QTest::newRow("${a-b}") << QByteArray("${a-b}\r\nnext") << "${a-b}\r\nnext\r\n";
-    QTest::newRow("$ {x}") << QByteArray("$ {x}") << "$ {x}\r\n";
+    QTest::newRow("${}") << QByteArray("cost ${}") << "cost ${}\n";
+    QTest::newRow("${a-b}") << QByteArray("${a-b}\r\nnext") << "${a-b}\nnext\n";
+    QTest::newRow("$ {x}") << QByteArray("$ {x}") << "$ {x}\n";
     QTest::newRow("UTF-8 with byte-order mark")
         << "\xEF\xBB\xBF" + QStringLiteral("こんにちは\n世界").toUtf8()
-        << QStringLiteral("こんにちは\r\n世界\r\n");
+        << QStringLiteral("こんにちは\n世界\n");
 }
 
 void TestViewerMainForm::PlaceholderDecidesBetweenOpenAndCopy()
@@ -699,22 +734,26 @@ void TestViewerMainForm::EscapeCloseAndHotKey_data()
 {
     QTest::addColumn<int>("Trigger");
     QTest::addColumn<int>("Setup");
-    QTest::addColumn<bool>("Resident");
+    QTest::addColumn<int>("Mode");
     QTest::addColumn<int>("Outcome");
 
-    for (const bool Resident : {true, false}) {
-        const char* Mode = Resident ? "resident" : "not resident";
+    for (const int Kind : {Resident, NotResident, ResidentWithoutTray}) {
+        const char* Mode = Kind == NotResident ? "not resident"
+                           : Kind == Resident  ? "resident"
+                                               : "resident, no notification area";
         QTest::addRow("Escape, text in the box, %s", Mode)
-            << int(EscapeKey) << int(TextInBox) << Resident << int(BoxCleared);
+            << int(EscapeKey) << int(TextInBox) << Kind << int(BoxCleared);
         QTest::addRow("Escape, focus in the tree, %s", Mode)
-            << int(EscapeKey) << int(FocusInTree) << Resident << int(BoxCleared);
-        const int Leaves = Resident ? WindowHidden : ProgramEnded;
+            << int(EscapeKey) << int(FocusInTree) << Kind << int(BoxCleared);
+        const int Leaves = Kind == NotResident ? ProgramEnded
+                           : Kind == Resident  ? WindowHidden
+                                               : WindowMinimized;
         QTest::addRow("Escape, empty focused box, %s", Mode)
-            << int(EscapeKey) << int(EmptyFocusedBox) << Resident << Leaves;
+            << int(EscapeKey) << int(EmptyFocusedBox) << Kind << Leaves;
         QTest::addRow("close request, %s", Mode)
-            << int(CloseRequest) << int(TextInBox) << Resident << Leaves;
+            << int(CloseRequest) << int(TextInBox) << Kind << Leaves;
         QTest::addRow("hot key, %s", Mode)
-            << int(HotKeyPress) << int(FocusInTree) << Resident << Leaves;
+            << int(HotKeyPress) << int(FocusInTree) << Kind << Leaves;
     }
 }
 
@@ -722,10 +761,11 @@ void TestViewerMainForm::EscapeCloseAndHotKey()
 {
     QFETCH(int, Trigger);
     QFETCH(int, Setup);
-    QFETCH(bool, Resident);
+    QFETCH(int, Mode);
     QFETCH(int, Outcome);
 
-    WriteSetting(Resident, true, HotKeyText);
+    WriteSetting(Mode != NotResident, true, HotKeyText);
+    const QScopedValueRollback TrayAvailable(FTrayAvailable, Mode != ResidentWithoutTray);
     TMainForm Form(Platform());
     QVERIFY(ShowAndActivate(Form));
     QWidget* Focused = Word1(Form);
@@ -758,7 +798,14 @@ void TestViewerMainForm::EscapeCloseAndHotKey()
         QCOMPARE(*EndCode, 0);
         return;
     }
-    QCOMPARE(Form.isVisible(), Outcome == BoxCleared);
+    QCOMPARE(Form.isVisible(), Outcome != WindowHidden);
+    QCOMPARE(Form.isMinimized(), Outcome == WindowMinimized);
+    if (Outcome == WindowMinimized) {
+        // Put away where it can be found, and brought back by the hot key.
+        FHotKey->Press();
+        QVERIFY(Form.isVisible());
+        QVERIFY(!Form.isMinimized());
+    }
     if (Outcome == BoxCleared) {
         QVERIFY(Word1(Form)->text().isEmpty());
         QVERIFY(HoldsFocus(Word1(Form)));
@@ -903,6 +950,146 @@ void TestViewerMainForm::ContextMenuOnlyOnANodeUnderTheMouse()
     QCOMPARE(SelectedTitle(Form), Opens ? QStringLiteral("memo2") : QStringLiteral("memo"));
     QCOMPARE(PreviewText(Form),
              Opens ? QStringLiteral("Second memo") : QStringLiteral("Memo body"));
+}
+
+void TestViewerMainForm::TrayClickTogglesOncePerClick_data()
+{
+    QTest::addColumn<QList<int>>("Reasons");
+    QTest::addColumn<bool>("Shown");
+
+    const int Click = QSystemTrayIcon::Trigger;
+    // On X11 a double click arrives as a single click, then the double click.
+    const int DoubleClick = QSystemTrayIcon::DoubleClick;
+    QTest::newRow("single click") << QList<int>{Click} << false;
+    QTest::newRow("two single clicks") << QList<int>{Click, Click} << true;
+    QTest::newRow("double click") << QList<int>{Click, DoubleClick} << false;
+    QTest::newRow("two double clicks")
+        << QList<int>{Click, DoubleClick, Click, DoubleClick} << true;
+    QTest::newRow("middle click and the menu's click")
+        << QList<int>{int(QSystemTrayIcon::MiddleClick), int(QSystemTrayIcon::Context)} << true;
+}
+
+void TestViewerMainForm::TrayClickTogglesOncePerClick()
+{
+    QFETCH(QList<int>, Reasons);
+    QFETCH(bool, Shown);
+
+    WriteSetting(true);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    auto* TrayIcon = Control<QSystemTrayIcon>(Form, "TrayIcon1");
+    for (const int Reason : Reasons)
+        emit TrayIcon->activated(QSystemTrayIcon::ActivationReason(Reason));
+    QCOMPARE(Form.isVisible(), Shown);
+    QVERIFY(!Form.isMinimized());
+    QVERIFY(FShown.isEmpty());
+}
+
+void TestViewerMainForm::NoNotificationAreaIsSaidOnce_data()
+{
+    QTest::addColumn<bool>("Resident");
+    QTest::addColumn<bool>("TrayAvailable");
+    QTest::addColumn<bool>("Said");
+
+    QTest::newRow("resident, no notification area") << true << false << true;
+    QTest::newRow("resident, notification area") << true << true << false;
+    QTest::newRow("not resident, no notification area") << false << false << false;
+}
+
+// In the status bar, so that no box stands in the way of the start.
+void TestViewerMainForm::NoNotificationAreaIsSaidOnce()
+{
+    QFETCH(bool, Resident);
+    QFETCH(bool, TrayAvailable);
+    QFETCH(bool, Said);
+
+    WriteSetting(Resident);
+    const QScopedValueRollback Available(FTrayAvailable, TrayAvailable);
+    TMainFormPlatform WithSettings = Platform();
+    int Edits = 0;
+    WithSettings.EditSetting = [&](TSetting&, TDesktopOpen&) { return ++Edits > 0; };
+    TMainForm Form(WithSettings);
+    Form.resize(QGuiApplication::primaryScreen()->availableGeometry().width(), Form.height());
+    QVERIFY(ShowAndActivate(Form));
+    auto* StatusBar = Control<QStatusBar>(Form, "StatusBar1");
+    const QString Notice = QStringLiteral(
+        "通知領域がありません。ウィンドウは閉じると最小化され、ホットキーで表示できます。");
+    QCOMPARE(ViewerTexts::NoNotificationArea, Notice);
+    QCOMPARE(StatusBar->currentMessage() == Notice, Said);
+    QVERIFY(FShown.isEmpty());
+
+    // Applying the settings again says nothing more.
+    StatusBar->clearMessage();
+    QTest::keyClick(&Form, Qt::Key_F8);
+    QCOMPARE(Edits, 1);
+    QVERIFY(StatusBar->currentMessage().isEmpty());
+}
+
+void TestViewerMainForm::StoredPlacementLargerThanTheScreenIsFittedOntoIt()
+{
+    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteSetting(false);
+    {
+        TMainForm Form(Platform());
+        QVERIFY(ShowAndActivate(Form));
+    }
+    // As a placement stored at half today's scale: twice as large, and further out.
+    TIniFile Ini(GetIniFilePath());
+    for (const QString& Key : SectionKeys(GetIniFilePath(), QStringLiteral("MainForm"))) {
+        if (Key.startsWith(QStringLiteral("NormPos")))
+            Ini.WriteString(QStringLiteral("MainForm"), Key,
+                            QStringLiteral("%1,%2,%3,%4")
+                                .arg(Area.left() + 100)
+                                .arg(Area.top() + 80)
+                                .arg(Area.left() + 100 + 2 * Area.width())
+                                .arg(Area.top() + 80 + 2 * Area.height()));
+    }
+
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    QTRY_COMPARE(Form.geometry(), Area);
+    auto* StatusBar = Control<QStatusBar>(Form, "StatusBar1");
+    const QRect StatusBarOnScreen(StatusBar->mapToGlobal(QPoint(0, 0)), StatusBar->size());
+    QVERIFY(Area.contains(StatusBarOnScreen));
+}
+
+void TestViewerMainForm::LongHintEndsInAnEllipsis()
+{
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    auto* StatusBar = Control<QStatusBar>(Form, "StatusBar1");
+    const QFontMetrics Metrics(StatusBar->font());
+    Form.resize(Form.minimumSizeHint().width(), Form.height());
+    QTRY_COMPARE(Form.width(), Form.minimumSizeHint().width());
+    const int Wide = QGuiApplication::primaryScreen()->availableGeometry().width();
+    // Wider than the narrow window, narrower than the whole screen.
+    QString Hint;
+    while (Metrics.horizontalAdvance(Hint) < StatusBar->width() + 100)
+        Hint += QStringLiteral("検索キーワード word ");
+    Hint = Hint.trimmed();
+    QVERIFY(Metrics.horizontalAdvance(Hint) < Wide - 100);
+
+    QStatusTipEvent Tip(Hint);
+    QApplication::sendEvent(&Form, &Tip);
+    const QString Shown = StatusBar->currentMessage();
+    QVERIFY2(Shown.endsWith(u'…'), qPrintable(Shown));
+    QVERIFY(Hint.startsWith(Shown.chopped(1)));
+    QVERIFY(Metrics.horizontalAdvance(Shown) <= StatusBar->width());
+    QCOMPARE(StatusBar->toolTip(), Hint);
+
+    // Room enough again: the whole hint.
+    Form.resize(Wide, Form.height());
+    QTRY_COMPARE(StatusBar->currentMessage(), Hint);
+    QVERIFY(StatusBar->toolTip().isEmpty());
+
+    // A short hint stays whole, and an empty one clears the bar.
+    QStatusTipEvent Short(QStringLiteral("検索"));
+    QApplication::sendEvent(&Form, &Short);
+    QCOMPARE(StatusBar->currentMessage(), QStringLiteral("検索"));
+    QStatusTipEvent Empty{QString()};
+    QApplication::sendEvent(&Form, &Empty);
+    QVERIFY(StatusBar->currentMessage().isEmpty());
 }
 
 int main(int Argc, char** Argv)

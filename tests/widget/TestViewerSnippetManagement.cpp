@@ -109,7 +109,7 @@ private slots:
     void UndeletableFileIsReportedAndKeepsItsNode();
 
 private:
-    void RemoveFilesBesideExecutable();
+    void RemoveProgramFiles();
     TMainFormPlatform Platform();
     void WriteSetting(const QString& FileMask = QStringLiteral("*.snippet"));
     QString SnippetPath(const QString& RelativePath) const { return FBase + u'/' + RelativePath; }
@@ -122,7 +122,7 @@ private:
     QString FReadOnlyDirectory;
 };
 
-void TestViewerSnippetManagement::RemoveFilesBesideExecutable()
+void TestViewerSnippetManagement::RemoveProgramFiles()
 {
     QFile::remove(GetIniFilePath());
     QFile::remove(GetWordListFilePath());
@@ -155,7 +155,7 @@ bool TestViewerSnippetManagement::ShowWithTree(TMainForm& Form)
 
 void TestViewerSnippetManagement::init()
 {
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
     FShown.clear();
     FAnswer = QMessageBox::Ok;
     SetMessageBoxHandler([this](const TMessageBoxRequest& Request) {
@@ -181,7 +181,7 @@ void TestViewerSnippetManagement::cleanup()
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     FReadOnlyDirectory.clear();
     SetMessageBoxHandler({});
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
 }
 
 void TestViewerSnippetManagement::ActionsFollowTheSelection_data()
@@ -340,7 +340,7 @@ void TestViewerSnippetManagement::SavedPathJoinsTheCatalogueOnce()
     QCOMPARE(FShown.size(), Asks ? 1 : 0);
     if (Asks)
         QCOMPARE(FShown[0].Text,
-                 QStringLiteral("すでにファイルが存在しています。上書きしますか？\r\n") + Target);
+                 QStringLiteral("すでにファイルが存在しています。上書きしますか？\n") + Target);
     QCOMPARE(ReadFileBytes(Target), QByteArray("saved"));
     if (Target != SnippetPath(QStringLiteral("top.snippet")))
         QCOMPARE(ReadFileBytes(SnippetPath(QStringLiteral("top.snippet"))), QByteArray("Top"));
@@ -373,7 +373,7 @@ void TestViewerSnippetManagement::DeleteAsksRemovesFileAndNode()
     QCOMPARE(FShown.size(), 1);
     QCOMPARE(FShown[0].Icon, QMessageBox::Question);
     QCOMPARE(FShown[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    QCOMPARE(FShown[0].Text, QStringLiteral("スニペットを削除して良いですか？\r\nother.snippet"));
+    QCOMPARE(FShown[0].Text, QStringLiteral("スニペットを削除して良いですか？\nother.snippet"));
     const bool Deleted = Answer == QMessageBox::Ok;
     QCOMPARE(QFileInfo::exists(SnippetPath(QStringLiteral("other.snippet"))), !Deleted);
     QStringList Expected = Before;

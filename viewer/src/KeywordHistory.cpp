@@ -18,6 +18,7 @@ void SaveKeywordHistory(const QString& FileName, const QStringList& Entries,
     QString Text;
     for (const QString& Entry : Entries)
         Text += Entry + LineBreak;
+    CreateMissingPrivateDirectories(QFileInfo(FileName).absolutePath());
     WriteUserFile(FileName, Text, TTextEncoding::Legacy, LegacyEncoding);
 }
 
