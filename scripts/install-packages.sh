@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libpcre2-dev libicu-dev
   libxcb1-dev libxcb-keysyms1-dev libx11-dev
   procps xvfb xauth x11-utils xdotool xclip trayer openbox dbus-x11

@@ -2,8 +2,12 @@
 
 #include "Errors.h"
 #include "MessageBox.h"
+#include "QtTranslations.h"
 
-TGuardedApplication::TGuardedApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TGuardedApplication::TGuardedApplication(int& Argc, char** Argv) : QApplication(Argc, Argv)
+{
+    LoadQtTranslations();
+}
 
 bool TGuardedApplication::notify(QObject* Receiver, QEvent* Event)
 {
