@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" Quillary Fillora
 bash "$root/scripts/fill-example-library.sh"
 
 viewer="$root/build/viewer/Quillary"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds both programs, the tests and the benchmark into build/.
-# The second run only rebuilds what changed.
+# Installs what is missing and builds into build/: the targets given (such as Quillary
+# Fillora), or everything, the tests and the benchmark included. The second run only rebuilds
+# what changed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -8,4 +9,6 @@ bash "$root/scripts/install-packages.sh"
 if [ ! -f "$root/build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$root/build" -j2
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$root/build" -j2 "${targets[@]}"

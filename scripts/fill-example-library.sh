@@ -5,9 +5,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 viewer_dir="$root/build/viewer"
-snippet_dir="$viewer_dir/snippet"
 
+# A copy with its settings beside it is portable and keeps everything there.
 [ -e "$viewer_dir/Quillary.ini" ] && exit 0
+# Relative XDG values are invalid and mean the defaults.
+xdg_dir() { case "${1:-}" in /*) echo "$1" ;; *) echo "$HOME/$2" ;; esac; }
+config_home=$(xdg_dir "${XDG_CONFIG_HOME:-}" .config)
+data_home=$(xdg_dir "${XDG_DATA_HOME:-}" .local/share)
+
+[ -e "$config_home/Quillary/Quillary.ini" ] && exit 0
+snippet_dir="$data_home/Quillary/snippet"
 mkdir -p "$snippet_dir"
 if [ -z "$(ls -A "$snippet_dir")" ]; then
   cp -R "$root/examples/snippet/." "$snippet_dir/"

@@ -28,6 +28,11 @@ if [ "${1:-}" != --in-session ]; then
     screenshot=$(realpath -m -- "$2")
     mkdir -p -- "$(dirname -- "$screenshot")"
     self=$(realpath -- "$0")
+    # The program shows the caller's own settings and snippets, not the session's empty home.
+    xdg_dir() { case "${1:-}" in /*) echo "$1" ;; *) echo "$HOME/$2" ;; esac; }
+    export SHOW_HEADLESS_CONFIG_HOME=$(xdg_dir "${XDG_CONFIG_HOME:-}" .config)
+    export SHOW_HEADLESS_DATA_HOME=$(xdg_dir "${XDG_DATA_HOME:-}" .local/share)
+    export SHOW_HEADLESS_STATE_HOME=$(xdg_dir "${XDG_STATE_HOME:-}" .local/state)
     exec "$(dirname -- "$self")/desktop-session.sh" "$self" --in-session "$executable" "$screenshot"
 fi
 
@@ -66,7 +71,8 @@ find_window() {
     return 1
 }
 
-"$executable" >&2 &
+XDG_CONFIG_HOME=$SHOW_HEADLESS_CONFIG_HOME XDG_DATA_HOME=$SHOW_HEADLESS_DATA_HOME \
+    XDG_STATE_HOME=$SHOW_HEADLESS_STATE_HOME "$executable" >&2 &
 program=$!
 
 stop_program() {
