@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QStatusBar;
 class QWidget;
 
 QString ShortHint(const QString& Hint);
@@ -14,3 +15,8 @@ QString LongHint(const QString& Hint);
 
 void SetHint(QWidget& Widget, const QString& Hint);
 void SetHint(QAction& Action, const QString& Hint);
+
+// Shows Text as the status bar's message, ending in "…" where the bar is too narrow for it (the
+// whole text is then the bar's tooltip). It is elided again whenever the bar changes width,
+// while it is still the message shown. An empty text clears the message.
+void ShowHintInStatusBar(QStatusBar& StatusBar, const QString& Text);

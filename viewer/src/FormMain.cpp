@@ -13,6 +13,7 @@
 #include "GlobalHotKeyFactory.h"
 #include "GuardedApplication.h"
 #include "HelpWindow.h"
+#include "Hint.h"
 #include "KeywordHistory.h"
 #include "MessageBox.h"
 #include "ProgramTitle.h"
@@ -188,13 +189,23 @@ void TMainForm::ApplySetting()
 {
     FHotKey->Deactivate();
     FHotKey->SetHotKey(TextToHotKey(FSetting->HotKey()));
+    // Each notice once per run; both may stand in the status bar together.
+    QString Notices;
     if (FHotKey->IsSupported())
         FHotKey->Activate();
     else if (!FHotKey->HotKey().IsEmpty() && !FHotKeyUnsupportedShown) {
         FHotKeyUnsupportedShown = true;
-        StatusBar1->showMessage(ViewerTexts::HotKeyNeedsX11);
+        Notices += ViewerTexts::HotKeyNeedsX11;
     }
+    // Shown all the same: Qt embeds the icon once a notification area appears.
     TrayIcon1->setVisible(FSetting->EnableTrayIcon());
+    if (FSetting->EnableTrayIcon() && !FPlatform.IsSystemTrayAvailable() &&
+        !FNoNotificationAreaShown) {
+        FNoNotificationAreaShown = true;
+        Notices += ViewerTexts::NoNotificationArea;
+    }
+    if (!Notices.isEmpty())
+        ShowHintInStatusBar(Notices);
     SetLayout();
 }
 
@@ -288,7 +299,7 @@ bool TMainForm::event(QEvent* Event)
 
 void TMainForm::ShowHintInStatusBar(const QString& Hint)
 {
-    StatusBar1->showMessage(Hint);
+    ::ShowHintInStatusBar(*StatusBar1, Hint);
 }
 
 // --- The catalogue on screen ---
@@ -519,8 +530,9 @@ void TMainForm::ToggleMinimize()
     }
     if (!FSetting->EnableTrayIcon())
         QCoreApplication::exit(0);
-    if (isVisible()) {
-        hide();
+    // Without a notification area the window is put away minimised, and comes back from there.
+    if (isVisible() && (FPlatform.IsSystemTrayAvailable() || !isMinimized())) {
+        PutAway();
         return;
     }
     show();
@@ -528,6 +540,16 @@ void TMainForm::ToggleMinimize()
         showNormal();
     raise();
     activateWindow();
+}
+
+void TMainForm::PutAway()
+{
+    // Hidden with no icon to bring it back from, the window would be lost to everyone who does
+    // not know the hot key; minimised, the task bar still shows it.
+    if (FPlatform.IsSystemTrayAvailable())
+        hide();
+    else
+        showMinimized();
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event)
@@ -543,7 +565,9 @@ void TMainForm::FormCloseQuery()
 
 void TMainForm::TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason)
 {
-    if (Reason == QSystemTrayIcon::DoubleClick)
+    // A single click is all that StatusNotifier trays deliver. On X11 a double click brings a
+    // single click first, so the double click itself does nothing: one toggle either way.
+    if (Reason == QSystemTrayIcon::Trigger)
         ToggleMinimize();
 }
 

@@ -2,8 +2,9 @@
 
 // The viewer's only main window. It owns everything the viewer holds in memory (the settings,
 // the catalogue of snippet records and its tree) and lives as long as the program: a close
-// request hides it in resident mode and ends the program otherwise. Its handlers stay short;
-// the work lives in the units they call.
+// request hides it in resident mode (minimises it while the desktop has no notification area to
+// bring it back from) and ends the program otherwise. Its handlers stay short; the work lives in
+// the units they call.
 
 #include "FormSetting.h"
 #include "SnippetCatalogue.h"
@@ -39,6 +40,9 @@ struct TMainFormPlatform
     // The settings dialog, shown modally on the window's record; true when the user confirmed.
     // The real one unless a test answers in its place.
     std::function<bool(TSetting&, TDesktopOpen&)> EditSetting = ::EditSetting;
+    // Whether the desktop has a notification area. Asked whenever the window would hide, since
+    // a panel may come up after the viewer (both started at login).
+    std::function<bool()> IsSystemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
 
     static TMainFormPlatform Default();
 };
@@ -114,6 +118,7 @@ private:
     void ScanSnippetFiles();
     void RefreshSnippetTree();
     void ToggleMinimize();
+    void PutAway();
     void UseSelectedSnippet();
     void UseSnippet(const TSnippet* Snippet);
     void OpenSnippet(const TSnippet& Snippet);
@@ -136,6 +141,7 @@ private:
     // A refresh selects its first snippet itself; the preview follows once, afterwards.
     bool FRefreshing = false;
     bool FHotKeyUnsupportedShown = false;
+    bool FNoNotificationAreaShown = false;
 
     QLabel* Label1 = nullptr;
     QLineEdit* ComboBoxWord1 = nullptr;
