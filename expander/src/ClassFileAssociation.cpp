@@ -206,10 +206,8 @@ bool TFileAssociation::Add(const QString& Ext)
                                                (u'*' + Ext).toHtmlEscaped()));
     WriteAssociationFile(
         DesktopEntryPath(),
-        ExpanderTexts::DesktopEntryTemplate.arg(
-            EscapeValue(TitleFromPath(FAppPath)), OpenCommand(),
-            EscapeValue(ChangeFileExtension(FAppPath, ExpanderTexts::IconFileExtension)),
-            MimeType()));
+        ExpanderTexts::DesktopEntryTemplate.arg(EscapeValue(TitleFromPath(FAppPath)), OpenCommand(),
+                                                EscapeValue(IconName()), MimeType()));
     SetDefaultApplication(DesktopEntryId());
     RunIfInstalled(ExpanderTexts::UpdateMimeDatabase,
                    FDirectories.DataHome + ExpanderTexts::MimeDirectory);
@@ -261,6 +259,12 @@ QString TFileAssociation::PackagePath(const QString& Ext) const
 {
     PROGRAM_ASSERT(Ext.startsWith(u'.') && IsPlainName(QStringView(Ext).sliced(1)));
     return PackageDirectory() + ExpanderTexts::MimePackageFormat.arg(Ext.sliced(1).toLower());
+}
+
+QString TFileAssociation::IconName() const
+{
+    const QString Beside = ChangeFileExtension(FAppPath, ExpanderTexts::IconFileExtension);
+    return QFileInfo::exists(Beside) ? Beside : ExpanderTexts::InstalledIconName;
 }
 
 QString TFileAssociation::DesktopEntryId() const

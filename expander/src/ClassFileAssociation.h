@@ -9,7 +9,8 @@
 //                   made the type's default application in mimeapps.list
 //   shell's notice  update-mime-database and update-desktop-database, where installed
 // Icons here are picture files, not resources of an executable: the entry names the picture
-// beside the executable (its name with ".png"), and IconIndex has no counterpart.
+// beside the executable (its name with ".png"), or, when there is none (an installed program),
+// the expander's icon in the desktop's icon theme; IconIndex has no counterpart.
 //
 // Add and Delete return false when the extension's package directory cannot be made or written
 // to, and then write nothing. A file that cannot be written after that raises EProgramError
@@ -56,6 +57,7 @@ public:
     bool Find(const QString& Ext) const;
 
 private:
+    QString IconName() const;
     // The name the type's files and MIME type are made from.
     QString LowerRefName() const;
     QString MimeType() const;

@@ -40,6 +40,8 @@ inline const QString DefaultApplicationsGroup = QStringLiteral("[Default Applica
 inline const QString ExecKey = QStringLiteral("Exec");
 inline const QString FileArgumentCode = QStringLiteral("%f");
 inline const QString IconFileExtension = QStringLiteral(".png");
+// What the package installs in the icon theme.
+inline const QString InstalledIconName = QStringLiteral("fillora");
 inline const QString Utf8Encoding = QStringLiteral("UTF-8");
 inline const QString UpdateMimeDatabase = QStringLiteral("update-mime-database");
 inline const QString UpdateDesktopDatabase = QStringLiteral("update-desktop-database");

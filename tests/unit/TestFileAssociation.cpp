@@ -33,6 +33,8 @@ private slots:
     void AddWritesTheThreeFiles_data();
     void AddWritesTheThreeFiles();
     void PackageEscapesTheComment();
+    void EntryNamesThePictureBesideOrTheThemeIcon_data();
+    void EntryNamesThePictureBesideOrTheThemeIcon();
     void FindComparesTheCommandIgnoringAsciiCase_data();
     void FindComparesTheCommandIgnoringAsciiCase();
     void FindNeedsTheGlobAndTheEntry();
@@ -165,6 +167,27 @@ void TestFileAssociation::PackageEscapesTheComment()
     QVERIFY(ReadText(Path(PackageName))
                 .contains(QStringLiteral(
                     "<comment>&lt;Snippet&gt; &amp; &quot;Template&quot; ファイル</comment>")));
+}
+
+void TestFileAssociation::EntryNamesThePictureBesideOrTheThemeIcon_data()
+{
+    QTest::addColumn<bool>("PictureBeside");
+    QTest::newRow("build tree or portable copy") << true;
+    QTest::newRow("installed") << false;
+}
+
+void TestFileAssociation::EntryNamesThePictureBesideOrTheThemeIcon()
+{
+    QFETCH(bool, PictureBeside);
+    QVERIFY(QDir().mkpath(Path("/bin")));
+    const QString AppPath = Path("/bin/Fillora");
+    if (PictureBeside)
+        WriteFileBytes(AppPath + ".png", "PNG");
+    TFileAssociation Assoc = Association(AppPath);
+    QVERIFY(Assoc.Add(Ext));
+    const QStringList Entry = ReadText(Path(EntryName)).split(u'\n');
+    const QString Icon = PictureBeside ? AppPath + ".png" : QStringLiteral("fillora");
+    QVERIFY2(Entry.contains("Icon=" + Icon), qPrintable(Entry.join(u'\n')));
 }
 
 void TestFileAssociation::FindComparesTheCommandIgnoringAsciiCase_data()
