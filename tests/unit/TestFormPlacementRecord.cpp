@@ -139,17 +139,17 @@ void TestFormPlacementRecord::WriteGivesAllKeysInOrder()
     WriteFormPlacement(IniFile, Section, SampleRecord(), QSize(1920, 1080),
                        {{QStringLiteral("PanelTreeView_Height"), 150},
                         {QStringLiteral("PanelTreeView_Width"), -2}});
-    QCOMPARE(ReadFileBytes(FPath), QByteArray("[MainForm]\r\n"
-                                              "FormVersion=0\r\n"
-                                              "ShowCmd=3\r\n"
-                                              "Flags=0\r\n"
-                                              "PixelsPerInch=96\r\n"
-                                              "MinMaxPos(1920x1080)=-1,-1,-1,-1\r\n"
-                                              "MinMaxPos=-1,-1,-1,-1\r\n"
-                                              "NormPos(1920x1080)=10,20,410,320\r\n"
-                                              "NormPos=10,20,410,320\r\n"
-                                              "PanelTreeView_Height=150\r\n"
-                                              "PanelTreeView_Width=-2\r\n"));
+    QCOMPARE(ReadFileBytes(FPath), QByteArray("[MainForm]\n"
+                                              "FormVersion=0\n"
+                                              "ShowCmd=3\n"
+                                              "Flags=0\n"
+                                              "PixelsPerInch=96\n"
+                                              "MinMaxPos(1920x1080)=-1,-1,-1,-1\n"
+                                              "MinMaxPos=-1,-1,-1,-1\n"
+                                              "NormPos(1920x1080)=10,20,410,320\n"
+                                              "NormPos=10,20,410,320\n"
+                                              "PanelTreeView_Height=150\n"
+                                              "PanelTreeView_Width=-2\n"));
 }
 
 // The settings are written through their own TIniFile while the placement's one lives on.

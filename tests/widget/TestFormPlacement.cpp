@@ -200,7 +200,7 @@ void TestFormPlacement::SaveBeforeRestoreWritesNothing()
     Window.Placement.RestorePlacement();
     QVERIFY(Window.Placement.HasRestored());
     Window.Placement.SavePlacement();
-    QVERIFY(ReadFileBytes(FPath).contains("PanelTreeView_Height=50\r\n"));
+    QVERIFY(ReadFileBytes(FPath).contains("PanelTreeView_Height=50\n"));
 }
 
 QTEST_MAIN(TestFormPlacement)
