@@ -35,7 +35,7 @@ void TestExpanderDesktop::initTestCase()
 // until another program copies.
 void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
 {
-    const QString Expected = QStringLiteral("Dear 佐藤,\r\nbye\r\n");
+    const QString Expected = QStringLiteral("Dear 佐藤,\nbye\n");
     QTemporaryDir Directory;
     QVERIFY(Directory.isValid());
     const QString Copy = CopyExecutable(qEnvironmentVariable("FILLORA_EXE"), Directory.path());
@@ -57,7 +57,9 @@ void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
 
     // The values box by its access key, its one name replaced by a value, then Copy by its own.
     QVERIFY(Xdotool({"key", "alt+p", "ctrl+a"}));
-    QVERIFY(Xdotool({"type", "--delay", "50", QStringLiteral("佐藤")}));
+    // xdotool maps each character outside the keyboard map onto a spare key in turn; on a loaded
+    // machine a short delay lets the program read the second mapping before the first key.
+    QVERIFY(Xdotool({"type", "--delay", "250", QStringLiteral("佐藤")}));
     QVERIFY(Xdotool({"key", "alt+c"}));
     QVERIFY2(WaitFor([&] { return VisibleTopLevelWindowsOf(Pid).isEmpty(); }),
              "window still shown");

@@ -1,6 +1,7 @@
 // Both programs started as a newcomer starts them: a fresh copy of the executable in an empty
-// directory, inside the private X session of scripts/desktop-session.sh, which also passes the
-// built executables in QUILLARY_EXE and FILLORA_EXE.
+// directory, which stays as it is (an installed program cannot write beside itself), inside the
+// private X session of scripts/desktop-session.sh, which also passes the built executables in
+// QUILLARY_EXE and FILLORA_EXE.
 
 #include "DesktopSession.h"
 
@@ -37,8 +38,8 @@ class TestProgramsStart : public QObject
 
 private slots:
     void initTestCase();
-    void FirstStartShowsWindowAndKeepsFilesBesideIt_data();
-    void FirstStartShowsWindowAndKeepsFilesBesideIt();
+    void FirstStartShowsWindowAndWritesOnlyInTheHome_data();
+    void FirstStartShowsWindowAndWritesOnlyInTheHome();
 };
 
 void TestProgramsStart::initTestCase()
@@ -48,23 +49,26 @@ void TestProgramsStart::initTestCase()
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty(), Tool);
 }
 
-void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt_data()
+void TestProgramsStart::FirstStartShowsWindowAndWritesOnlyInTheHome_data()
 {
     QTest::addColumn<QString>("ExecutableVariable");
     QTest::addColumn<QString>("Title");
+    // Directories and files below the home; "%1" stands for the home.
     QTest::addColumn<QStringList>("Directories");
-    // File name, then lines it must hold; "%1" stands for the directory of the copy.
+    // File name, then lines it must hold.
     QTest::addColumn<QMap<QString, QStringList>>("FileLines");
 
     QTest::newRow("Quillary") << "QUILLARY_EXE"
-                              << "Quillary" << QStringList{"snippet"}
+                              << "Quillary" << QStringList{".local/share/Quillary/snippet"}
                               << QMap<QString, QStringList>{
-                                     {"Quillary.ini", {"[Setting]", "BaseDirectory=%1/snippet"}}};
+                                     {".config/Quillary/Quillary.ini",
+                                      {"[Setting]",
+                                       "BaseDirectory=%1/.local/share/Quillary/snippet"}}};
     QTest::newRow("Fillora") << "FILLORA_EXE"
                              << "Fillora" << QStringList() << QMap<QString, QStringList>();
 }
 
-void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
+void TestProgramsStart::FirstStartShowsWindowAndWritesOnlyInTheHome()
 {
     QFETCH(QString, ExecutableVariable);
     QFETCH(QString, Title);
@@ -107,22 +111,24 @@ void TestProgramsStart::FirstStartShowsWindowAndKeepsFilesBesideIt()
     QCOMPARE(VisibleTopLevelWindowsTitled(Title).size(), 1);
 
     // The program writes its files while its window is created, so they are there by now.
+    const QDir Home(qEnvironmentVariable("HOME"));
     for (const QString& Name : Directories)
-        QVERIFY2(QFileInfo(ProgramDirectory.filePath(Name)).isDir(), qPrintable(Name));
-    // The program knows its directory from /proc/self/exe, which holds no symbolic links.
-    const QString ProgramPath = QFileInfo(ProgramDirectory.path()).canonicalFilePath();
+        QVERIFY2(QFileInfo(Home.filePath(Name)).isDir(), qPrintable(Name));
     for (auto File = FileLines.cbegin(); File != FileLines.cend(); ++File) {
-        const QString Path = ProgramDirectory.filePath(File.key());
+        const QString Path = Home.filePath(File.key());
         QVERIFY2(QFileInfo(Path).isFile(), qPrintable(Path));
         const QStringList Written = WrittenLines(Path);
         for (QString Expected : File.value()) {
-            Expected.replace(QLatin1String("%1"), ProgramPath);
+            Expected.replace(QLatin1String("%1"), Home.path());
             QVERIFY2(Written.contains(Expected), qPrintable(Path + ": no line " + Expected));
         }
     }
-    QCOMPARE(
-        QDir(Elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList());
+    const auto Entries = [](const QTemporaryDir& Directory) {
+        return QDir(Directory.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(Entries(Elsewhere), QStringList());
+    QCOMPARE(Entries(ProgramDirectory), QStringList{QFileInfo(Copy).fileName()});
 
     // A desktop session ends its programs with TERM when the user logs out.
     Program.terminate();

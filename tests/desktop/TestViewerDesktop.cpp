@@ -253,7 +253,7 @@ void TestViewerDesktop::CopiedSnippetOutlivesViewer_data()
 void TestViewerDesktop::CopiedSnippetOutlivesViewer()
 {
     QFETCH(bool, EndedByAnotherCopy);
-    const QString Expected = QStringLiteral("hello\r\n");
+    const QString Expected = QStringLiteral("hello\n");
     TViewer Viewer({{"a.snippet", "hello\n"}, {"b.snippet", "world\n"}}, false);
     QCOMPARE(Viewer.Start(), QString());
     QVERIFY2(Viewer.WaitForActiveWindow() != 0, "no window");

@@ -211,6 +211,7 @@ private slots:
     void NoNotificationAreaIsSaidOnce();
     void StoredPlacementLargerThanTheScreenIsFittedOntoIt();
     void LongHintEndsInAnEllipsis();
+    void KeywordBoxContextMenuIsJapanese();
 
 private:
     void RemoveProgramFiles();
@@ -1089,6 +1090,18 @@ void TestViewerMainForm::LongHintEndsInAnEllipsis()
     QStatusTipEvent Empty{QString()};
     QApplication::sendEvent(&Form, &Empty);
     QVERIFY(StatusBar->currentMessage().isEmpty());
+}
+
+// Qt's own texts follow the interface's language, as the application object loads them.
+void TestViewerMainForm::KeywordBoxContextMenuIsJapanese()
+{
+    TMainForm Form(Platform());
+    const std::unique_ptr<QMenu> Menu(Word1(Form)->createStandardContextMenu());
+    QStringList Texts;
+    for (const QAction* Action : Menu->actions())
+        Texts.append(Action->text());
+    for (const QString Expected : {QStringLiteral("元に戻す(&U)"), QStringLiteral("貼り付け(&P)")})
+        QVERIFY2(Texts.filter(Expected).size() == 1, qPrintable(Texts.join(u'|')));
 }
 
 int main(int Argc, char** Argv)

@@ -143,7 +143,7 @@ private slots:
     void SettingActionSavesAndApplies();
 
 private:
-    void RemoveFilesBesideExecutable();
+    void RemoveProgramFiles();
     TMainFormPlatform Platform();
 
     QList<TMessageBoxRequest> FShown;
@@ -155,7 +155,7 @@ private:
     std::function<bool(TSetting&, TDesktopOpen&)> FEditSetting;
 };
 
-void TestViewerSettingForm::RemoveFilesBesideExecutable()
+void TestViewerSettingForm::RemoveProgramFiles()
 {
     const QString Ini = GetIniFilePath();
     if (QFileInfo(Ini).isDir())
@@ -175,7 +175,7 @@ TMainFormPlatform TestViewerSettingForm::Platform()
 
 void TestViewerSettingForm::init()
 {
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
     FShown.clear();
     SetMessageBoxHandler([this](const TMessageBoxRequest& Request) {
         FShown.append(Request);
@@ -190,7 +190,7 @@ void TestViewerSettingForm::init()
 void TestViewerSettingForm::cleanup()
 {
     SetMessageBoxHandler({});
-    RemoveFilesBesideExecutable();
+    RemoveProgramFiles();
     FHotKey = nullptr;
     FWindowDesktopOpen = nullptr;
     FEditSetting = nullptr;
