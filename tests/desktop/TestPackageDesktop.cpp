@@ -65,6 +65,12 @@ QStringList Contents(const QString& Directory)
     return Found;
 }
 
+// The pictures a window offers the desktop (_NET_WM_ICON), as xprop prints them.
+QString WindowIcon(quint64 Window)
+{
+    return ToolOutput("xprop", {"-id", QString::number(Window), "_NET_WM_ICON"});
+}
+
 // A user who has never run either program: a home of its own with the XDG defaults spelled out.
 struct TNewUser
 {
@@ -254,6 +260,9 @@ void TestPackageDesktop::InstalledViewerFindsItsHelpGuide()
     const QSet<quint64> Help = VisibleTopLevelWindowsOf(Pid) - Main;
     QCOMPARE(ToolOutput("xdotool", {"getwindowname", QString::number(*Help.begin())}).trimmed(),
              QStringLiteral("Quillary ヘルプ"));
+    // The help window carries the viewer's icon as the main window does.
+    QVERIFY(WindowIcon(*Main.begin()).contains(QLatin1String("Icon (16 x 16)")));
+    QCOMPARE(WindowIcon(*Help.begin()), WindowIcon(*Main.begin()));
 }
 
 void TestPackageDesktop::DesktopOpensSnippetFilesWithTheExpander_data()
