@@ -1,26 +1,19 @@
 #include "AutostartEntry.h"
 
 #include "Errors.h"
+#include "FileLocations.h"
 #include "TextEncoding.h"
+#include "TextFile.h"
 #include "ViewerTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
 namespace {
-
-QString ConfigHome()
-{
-    const QString Value = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!Value.isEmpty() && QDir::isAbsolutePath(Value))
-        return Value;
-    return QDir::homePath() + QStringLiteral("/.config");
-}
 
 // The characters that make the desktop's Exec parser need quotes around an argument.
 bool IsReservedInExec(QChar Character)
@@ -49,8 +42,8 @@ QString EntryValue(const QString& Text, QStringView Key)
 
 QString AutostartEntryPath()
 {
-    return ConfigHome() + u'/' + ViewerTexts::AutostartDirectory + u'/' +
-           ViewerTexts::AutostartEntryFileName;
+    return XdgBaseDirectory("XDG_CONFIG_HOME", QStringLiteral(".config")) + u'/' +
+           ViewerTexts::AutostartDirectory + u'/' + ViewerTexts::AutostartEntryFileName;
 }
 
 QString DesktopEntryExecArgument(const QString& Argument)
@@ -119,17 +112,12 @@ void SetStartAtLogin(const QString& EntryPath, bool Enabled, const QString& Exec
         const int Error = errno;
         throw EProgramError(ViewerTexts::CannotDeleteFile.arg(EntryPath, SystemErrorText(Error)));
     }
-    const QByteArray Text = AutostartEntryText(ExecutablePath);
-    QSaveFile File(EntryPath);
-    // Unbuffered, and short writes written again: QFileDevice fails only a write that wrote
-    // nothing, so a full disk would otherwise pass unnoticed.
-    bool Written = QDir().mkpath(QFileInfo(EntryPath).path()) &&
-                   File.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (QByteArrayView Rest(Text); Written && !Rest.isEmpty();) {
-        const qint64 Count = File.write(Rest.data(), Rest.size());
-        Written = Count > 0;
-        Rest = Rest.sliced(Written ? Count : 0);
-    }
-    if (!Written || !File.commit())
+    QDir().mkpath(QFileInfo(EntryPath).path());
+    try {
+        // Desktop entries are UTF-8 without a byte-order mark, whatever the locale.
+        WriteUserFile(EntryPath, QString::fromUtf8(AutostartEntryText(ExecutablePath)),
+                      TTextEncoding::Legacy, QStringLiteral("UTF-8"));
+    } catch (const EFileCreateError&) {
         throw EProgramError(ViewerTexts::CannotWriteFile.arg(EntryPath));
+    }
 }
