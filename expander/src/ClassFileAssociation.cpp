@@ -1,5 +1,6 @@
 #include "ClassFileAssociation.h"
 
+#include "DesktopEntry.h"
 #include "Errors.h"
 #include "ExpanderTexts.h"
 #include "TextFile.h"
@@ -27,53 +28,6 @@ bool IsPlainName(QStringView Name)
                (Char >= u'0' && Char <= u'9') || Char == u'.' || Char == u'+' || Char == u'-' ||
                Char == u'_';
     });
-}
-
-// Characters that make the desktop-entry rules quote an Exec argument.
-bool IsReserved(QChar Char)
-{
-    return QStringView(u" \t\n\"'\\><~|&;$*?#()`").contains(Char);
-}
-
-// One Exec argument: quoted only where the rules require it, "%" doubled everywhere.
-QString ExecArgument(const QString& Argument)
-{
-    const bool Quoted =
-        Argument.isEmpty() || std::any_of(Argument.begin(), Argument.end(), IsReserved);
-    QString Result;
-    for (const QChar Char : Argument) {
-        if (Char == u'%')
-            Result += u'%';
-        else if (Quoted && (Char == u'"' || Char == u'`' || Char == u'$' || Char == u'\\'))
-            Result += u'\\';
-        Result += Char;
-    }
-    return Quoted ? u'"' + Result + u'"' : Result;
-}
-
-// The escapes of every string value of a desktop entry, which are undone before anything else.
-QString EscapeValue(const QString& Value)
-{
-    QString Result;
-    for (const QChar Char : Value) {
-        switch (Char.unicode()) {
-        case u'\\':
-            Result += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            Result += QStringLiteral("\\n");
-            break;
-        case u'\t':
-            Result += QStringLiteral("\\t");
-            break;
-        case u'\r':
-            Result += QStringLiteral("\\r");
-            break;
-        default:
-            Result += Char;
-        }
-    }
-    return Result;
 }
 
 // A file that cannot be read counts as absent, as a key that cannot be opened does.
@@ -204,10 +158,10 @@ bool TFileAssociation::Add(const QString& Ext)
     WriteAssociationFile(PackagePath(Ext), ExpanderTexts::MimePackageTemplate.arg(
                                                MimeType(), FRefDescription.toHtmlEscaped(),
                                                (u'*' + Ext).toHtmlEscaped()));
-    WriteAssociationFile(
-        DesktopEntryPath(),
-        ExpanderTexts::DesktopEntryTemplate.arg(EscapeValue(TitleFromPath(FAppPath)), OpenCommand(),
-                                                EscapeValue(IconName()), MimeType()));
+    WriteAssociationFile(DesktopEntryPath(),
+                         ExpanderTexts::DesktopEntryTemplate.arg(
+                             DesktopEntryEscapeValue(TitleFromPath(FAppPath)), OpenCommand(),
+                             DesktopEntryEscapeValue(IconName()), MimeType()));
     SetDefaultApplication(DesktopEntryId());
     RunIfInstalled(ExpanderTexts::UpdateMimeDatabase,
                    FDirectories.DataHome + ExpanderTexts::MimeDirectory);
@@ -284,11 +238,11 @@ QString TFileAssociation::MimeAppsListPath() const
 
 QString TFileAssociation::OpenCommand() const
 {
-    QStringList Arguments{ExecArgument(FAppPath)};
+    QStringList Arguments{DesktopEntryExecArgument(FAppPath)};
     for (const QString& Option : QProcess::splitCommand(FAppOption))
-        Arguments.append(ExecArgument(Option));
+        Arguments.append(DesktopEntryExecArgument(Option));
     Arguments.append(ExpanderTexts::FileArgumentCode);
-    return EscapeValue(Arguments.join(u' '));
+    return DesktopEntryEscapeValue(Arguments.join(u' '));
 }
 
 bool TFileAssociation::OpenPackageDirectory() const

@@ -1,5 +1,6 @@
 #include "AutostartEntry.h"
 
+#include "DesktopEntry.h"
 #include "Errors.h"
 #include "FileLocations.h"
 #include "TextEncoding.h"
@@ -9,17 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
 namespace {
-
-// The characters that make the desktop's Exec parser need quotes around an argument.
-bool IsReservedInExec(QChar Character)
-{
-    return Character.isSpace() || QStringView(u"\"'\\><~|&;$*?#`()").contains(Character);
-}
 
 // The value of a "Key=value" line of the [Desktop Entry] group, spaces around "=" allowed.
 QString EntryValue(const QString& Text, QStringView Key)
@@ -46,47 +40,12 @@ QString AutostartEntryPath()
            ViewerTexts::AutostartDirectory + u'/' + ViewerTexts::AutostartEntryFileName;
 }
 
-QString DesktopEntryExecArgument(const QString& Argument)
-{
-    QString Quoted = Argument;
-    if (Argument.isEmpty() || std::any_of(Argument.begin(), Argument.end(), IsReservedInExec)) {
-        Quoted.clear();
-        for (const QChar Character : Argument) {
-            if (QStringView(u"\"`$\\").contains(Character))
-                Quoted += u'\\';
-            Quoted += Character;
-        }
-        Quoted = u'"' + Quoted + u'"';
-    }
-    // A literal percent sign would start a field code.
-    Quoted.replace(u'%', QStringLiteral("%%"));
-    // The string escapes of the file come on top of the quoting: a quoted backslash is four.
-    QString Escaped;
-    for (const QChar Character : Quoted) {
-        switch (Character.unicode()) {
-        case u'\\':
-            Escaped += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            Escaped += QStringLiteral("\\n");
-            break;
-        case u'\t':
-            Escaped += QStringLiteral("\\t");
-            break;
-        case u'\r':
-            Escaped += QStringLiteral("\\r");
-            break;
-        default:
-            Escaped += Character;
-        }
-    }
-    return Escaped;
-}
-
 QByteArray AutostartEntryText(const QString& ExecutablePath)
 {
     PROGRAM_ASSERT(!ExecutablePath.isEmpty());
-    return ViewerTexts::AutostartEntryFormat.arg(DesktopEntryExecArgument(ExecutablePath)).toUtf8();
+    return ViewerTexts::AutostartEntryFormat
+        .arg(DesktopEntryEscapeValue(DesktopEntryExecArgument(ExecutablePath)))
+        .toUtf8();
 }
 
 bool IsStartAtLogin(const QString& EntryPath)

@@ -11,10 +11,6 @@
 // unset or not absolute.
 QString AutostartEntryPath();
 
-// One argument of an Exec key as the file holds it: quoted where the path holds a reserved
-// character, and escaped for the key's string value.
-QString DesktopEntryExecArgument(const QString& Argument);
-
 // The whole entry, in UTF-8 as desktop entries are.
 QByteArray AutostartEntryText(const QString& ExecutablePath);
 
