@@ -4,6 +4,7 @@
 // QUILLARY_EXE and FILLORA_EXE.
 
 #include "DesktopSession.h"
+#include "Processes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,23 +15,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// Processes whose executable is this file, whoever started them.
-QStringList ProcessesRunning(const QString& Executable)
-{
-    const QString Target = QFileInfo(Executable).canonicalFilePath();
-    QStringList Found;
-    const QStringList Entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& Pid : Entries) {
-        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(Pid)).symLinkTarget() == Target)
-            Found.append(Pid);
-    }
-    return Found;
-}
-
-} // namespace
 
 class TestProgramsStart : public QObject
 {
@@ -133,8 +117,7 @@ void TestProgramsStart::FirstStartShowsWindowAndWritesOnlyInTheHome()
     // A desktop session ends its programs with TERM when the user logs out.
     Program.terminate();
     QVERIFY2(Program.waitForFinished(DesktopTimeout), "still running after TERM");
-    const QStringList Left = ProcessesRunning(Copy);
-    QVERIFY2(Left.isEmpty(), qPrintable("still running: " + Left.join(QLatin1Char(' '))));
+    QCOMPARE(ProcessesRunning(Copy), QList<qint64>());
     QVERIFY(WaitFor([&] { return VisibleTopLevelWindowsTitled(Title).isEmpty(); }));
 }
 
