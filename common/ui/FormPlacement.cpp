@@ -3,7 +3,9 @@
 #include "Errors.h"
 #include "FormPlacementRecord.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -55,6 +57,41 @@ Qt::WindowStates WindowStateOf(TWindowShowState State)
     return Qt::WindowNoState;
 }
 
+// The window manager's frame is known only once the window is shown: a restored window whose
+// frame then sticks out (a title bar above a client area as large as the screen) is fitted
+// again, frame included, so that no edge of the window is out of reach. Lives until then.
+class TFrameFitter : public QObject
+{
+public:
+    explicit TFrameFitter(QWidget& Form) : QObject(&Form) { Form.installEventFilter(this); }
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+};
+
+bool TFrameFitter::eventFilter(QObject* Watched, QEvent* Event)
+{
+    auto* Form = static_cast<QWidget*>(Watched);
+    const QRect Frame = Form->frameGeometry();
+    const QRect Client = Form->geometry();
+    // The frame comes without an event of its own; by the window's activation it is there.
+    const QEvent::Type Type = Event->type();
+    if ((Type != QEvent::Move && Type != QEvent::Resize && Type != QEvent::WindowActivate) ||
+        !Form->isVisible() || Frame == Client)
+        return false;
+    // Once only: later moves are the user's.
+    deleteLater();
+    Form->removeEventFilter(this);
+    if (Form->windowState() != Qt::WindowNoState)
+        return false;
+    const QRect Fitted = FitRectOntoScreens(Frame, AvailableScreenAreas());
+    if (Fitted != Frame) {
+        const QMargins FrameMargins(Client.left() - Frame.left(), Client.top() - Frame.top(),
+                                    Frame.right() - Client.right(),
+                                    Frame.bottom() - Client.bottom());
+        Form->setGeometry(Fitted.marginsRemoved(FrameMargins));
+    }
+    return false;
+}
+
 } // namespace
 
 TFormPlacement::TFormPlacement(QWidget& Form, const QString& IniFileName)
@@ -79,6 +116,7 @@ void TFormPlacement::RestorePlacement()
         FForm.setGeometry(FitRectOntoScreens(
             QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top),
             AvailableScreenAreas()));
+        new TFrameFitter(FForm);
     }
     const Qt::WindowStates Kept =
         FForm.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);

@@ -74,6 +74,9 @@ public:
         WaitFor([this] { return SearchWindows({"--pid", QString::number(FPid)}).isEmpty(); });
     }
 
+    // Sections written after the settings, such as a stored window placement.
+    void AddIniText(const QString& Text) { FMoreIni += Text; }
+
     // Empty when the program runs; otherwise why it does not.
     QString Start(const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment())
     {
@@ -88,8 +91,9 @@ public:
                                       "FileMask=*.snippet\n"
                                       "Hotkey=%2\n"
                                       "TrayIcon=%3\n")
-                           .arg(FLibrary, HotKey, QString::number(int(FResident)))
-                           .toUtf8());
+                               .arg(FLibrary, HotKey, QString::number(int(FResident)))
+                               .toUtf8() +
+                           FMoreIni.toUtf8());
         FProcess.setProgram(Copy);
         FProcess.setProcessEnvironment(Environment);
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -132,11 +136,42 @@ public:
 
 private:
     bool FResident;
+    QString FMoreIni;
     QTemporaryDir FDirectory;
     QString FLibrary;
     QProcess FProcess;
     qint64 FPid = 0;
 };
+
+// The rectangle that xwininfo tells for Arguments ("-root", or "-id" and a window).
+QRect XwininfoRect(const QStringList& Arguments)
+{
+    const QString Info = ToolOutput(QStringLiteral("xwininfo"), Arguments);
+    const auto Number = [&Info](const QString& Label) {
+        const QRegularExpressionMatch Match =
+            QRegularExpression(Label + QStringLiteral(":\\s+(-?\\d+)")).match(Info);
+        return Match.hasMatch() ? Match.captured(1).toInt() : 0;
+    };
+    return QRect(Number(QStringLiteral("Absolute upper-left X")),
+                 Number(QStringLiteral("Absolute upper-left Y")), Number(QStringLiteral("Width")),
+                 Number(QStringLiteral("Height")));
+}
+
+// A window's rectangle with the window manager's frame around it; empty while unknown.
+QRect FrameRect(quint64 Window)
+{
+    const QString Id = QString::number(Window);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5": left, right, top, bottom
+    const QStringList Extents =
+        ToolOutput(QStringLiteral("xprop"), {"-id", Id, "_NET_FRAME_EXTENTS"})
+            .section(u'=', 1)
+            .split(u',', Qt::SkipEmptyParts);
+    const QRect Client = XwininfoRect({"-id", Id});
+    if (Extents.size() != 4 || Client.isEmpty())
+        return {};
+    return Client.adjusted(-Extents[0].trimmed().toInt(), -Extents[2].trimmed().toInt(),
+                           Extents[1].trimmed().toInt(), Extents[3].trimmed().toInt());
+}
 
 } // namespace
 
@@ -153,6 +188,7 @@ private slots:
     void CopiedSnippetOutlivesViewer_data();
     void CopiedSnippetOutlivesViewer();
     void TemplateOpensWithAssociatedProgram();
+    void PlacementOffTheScreenComesBackWhole();
 };
 
 void TestViewerDesktop::initTestCase()
@@ -315,6 +351,31 @@ void TestViewerDesktop::TemplateOpensWithAssociatedProgram()
     QVERIFY2(QFileInfo::exists(Opened), "the viewer reports that the open failed");
     QCOMPARE(WrittenLines(Opened),
              QStringList{Viewer.SnippetPath(QStringLiteral("letter.snippet"))});
+}
+
+// Stored on a larger screen (or at another scale): the whole window, title bar and status bar,
+// comes back on this one.
+void TestViewerDesktop::PlacementOffTheScreenComesBackWhole()
+{
+    TViewer Viewer({{"a.snippet", "a"}}, false);
+    // 96 pixels per inch, as the virtual screen has; 1200 × 800 does not fit below its top bar.
+    Viewer.AddIniText(QStringLiteral("[MainForm]\nFormVersion=0\nShowCmd=1\nPixelsPerInch=96\n"
+                                     "NormPos=200,500,1400,1300\n"));
+    QCOMPARE(Viewer.Start(), QString());
+    const quint64 Window = Viewer.WaitForActiveWindow();
+    QVERIFY2(Window != 0, "no window");
+    const QRect Screen = XwininfoRect({"-root"});
+    QRect Frame;
+    // The stored size was taken, only shrunk to what the screen has room for.
+    QVERIFY2(WaitFor([&] {
+                 Frame = FrameRect(Window);
+                 return Frame.height() > Screen.height() * 3 / 4 && Screen.contains(Frame);
+             }),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                            .arg(Frame.x())
+                            .arg(Frame.y())
+                            .arg(Frame.width())
+                            .arg(Frame.height())));
 }
 
 QTEST_GUILESS_MAIN(TestViewerDesktop)
