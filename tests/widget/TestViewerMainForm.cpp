@@ -1048,9 +1048,8 @@ void TestViewerMainForm::StoredPlacementLargerThanTheScreenIsFittedOntoIt()
 
     TMainForm Form(Platform());
     QVERIFY(ShowAndActivate(Form));
-    // The screen's size; the platform may still push the window in by its frame.
-    QTRY_COMPARE(Form.size(), Area.size());
-    QCOMPARE(Form.frameGeometry().topLeft(), Area.topLeft());
+    // The screen's size, frame included.
+    QTRY_COMPARE(Form.frameGeometry(), Area);
 }
 
 void TestViewerMainForm::LongHintEndsInAnEllipsis()
