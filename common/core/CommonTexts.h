@@ -47,7 +47,7 @@ inline const QString AssertionFailed = QStringLiteral("アサートの失敗");
 inline const QString AssertionFormat = QStringLiteral("%1 (%2, %3 行)");
 inline const QString CannotOpenFile = QStringLiteral("ファイル %1 は開けません。 %2 ");
 inline const QString CannotCreateFile = QStringLiteral("ファイル \"%1\" を作成できません。%2");
-inline const QString CannotWriteIniFile = QStringLiteral("%1 に書き込めません");
+inline const QString CannotWriteFile = QStringLiteral("%1 に書き込めません");
 inline const QString RegexCompileError =
     QStringLiteral("正規表現 \"%1\" の位置 %2 にエラーがあります: %3");
 inline const QString ReplaceResultTooLarge =

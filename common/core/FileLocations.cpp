@@ -8,16 +8,10 @@
 
 namespace {
 
-QString ProgramName(const QString& ExecutablePath)
-{
-    return TitleFromPath(ExecutablePath);
-}
-
 QString InXdgDirectory(const char* Variable, const QString& HomeRelative,
-                       const QString& ExecutablePath, const QString& FileName)
+                       const QString& ProgramName, const QString& FileName)
 {
-    return XdgBaseDirectory(Variable, HomeRelative) + u'/' + ProgramName(ExecutablePath) + u'/' +
-           FileName;
+    return XdgBaseDirectory(Variable, HomeRelative) + u'/' + ProgramName + u'/' + FileName;
 }
 
 } // namespace
@@ -31,13 +25,13 @@ TProgramFileLocations ProgramFileLocations(const QString& ExecutablePath)
         return {true, PortableIniFile, WordListFilePathOf(ExecutablePath),
                 Directory + CommonTexts::DefaultSnippetDirectory};
 
-    const QString Name = ProgramName(ExecutablePath);
+    const QString Name = TitleFromPath(ExecutablePath);
     return {false,
-            InXdgDirectory("XDG_CONFIG_HOME", QStringLiteral(".config"), ExecutablePath,
+            InXdgDirectory("XDG_CONFIG_HOME", QStringLiteral(".config"), Name,
                            Name + CommonTexts::IniFileExtension),
-            InXdgDirectory("XDG_STATE_HOME", QStringLiteral(".local/state"), ExecutablePath,
+            InXdgDirectory("XDG_STATE_HOME", QStringLiteral(".local/state"), Name,
                            CommonTexts::WordListFileName),
-            InXdgDirectory("XDG_DATA_HOME", QStringLiteral(".local/share"), ExecutablePath,
+            InXdgDirectory("XDG_DATA_HOME", QStringLiteral(".local/share"), Name,
                            CommonTexts::DefaultSnippetDirectory)};
 }
 

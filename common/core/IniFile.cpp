@@ -156,7 +156,7 @@ QList<TTextLine> ReadLines(const QString& FileName, const QString& LegacyEncodin
 
 [[noreturn]] void RaiseCannotWrite(const QString& FileName)
 {
-    throw EProgramError(CommonTexts::CannotWriteIniFile.arg(FileName));
+    throw EProgramError(CommonTexts::CannotWriteFile.arg(FileName));
 }
 
 // Without the whole old content a write would lose every other key, so a file that cannot be

@@ -3,6 +3,7 @@
 #include "DesktopEntry.h"
 #include "Errors.h"
 #include "ExpanderTexts.h"
+#include "FileLocations.h"
 #include "TextFile.h"
 #include "UnitCommon.h"
 
@@ -143,8 +144,8 @@ void RunIfInstalled(const QString& Program, const QString& Directory)
 
 TAssociationDirectories TAssociationDirectories::User()
 {
-    return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)};
+    return {XdgBaseDirectory("XDG_DATA_HOME", QStringLiteral(".local/share")),
+            XdgBaseDirectory("XDG_CONFIG_HOME", QStringLiteral(".config"))};
 }
 
 TFileAssociation::TFileAssociation(TAssociationDirectories Directories)

@@ -364,7 +364,7 @@ void TestIniFile::RefusedWrite()
         Ini.WriteString("Setting", "FileMask", "*.snippet");
         QFAIL("no error raised");
     } catch (const EProgramError& Error) {
-        QCOMPARE(Error.Message(), CommonTexts::CannotWriteIniFile.arg(Path));
+        QCOMPARE(Error.Message(), CommonTexts::CannotWriteFile.arg(Path));
     }
     QVERIFY(QFile::setPermissions(FDir->filePath("unreadable.ini"), QFile::ReadOwner));
     for (const QString& Kept : QStringList{"file", "read-only.ini", "unreadable.ini"})
@@ -404,7 +404,7 @@ void TestIniFile::RefusedRewrite()
         Ini.WriteString("A", Ident, Value);
         QFAIL("no error raised");
     } catch (const EProgramError& Error) {
-        QCOMPARE(Error.Message(), CommonTexts::CannotWriteIniFile.arg(FPath));
+        QCOMPARE(Error.Message(), CommonTexts::CannotWriteFile.arg(FPath));
     }
     QCOMPARE(FileBytes(), Bytes);
 }

@@ -148,6 +148,7 @@ private:
 
     QList<TMessageBoxRequest> FShown;
     std::unique_ptr<QTemporaryDir> FDirectory;
+    QByteArray FConfigHome;
     TFakeDesktopOpen FDesktopOpen;
     // The main window's fakes and the dialog's stand-in.
     TFakeGlobalHotKey* FHotKey = nullptr;
@@ -184,6 +185,7 @@ void TestViewerSettingForm::init()
     FDirectory = std::make_unique<QTemporaryDir>();
     QVERIFY(FDirectory->isValid());
     // The autostart entry goes to a configuration directory of this test's own.
+    FConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDirectory->filePath(QStringLiteral("config"))));
 }
 
@@ -194,6 +196,7 @@ void TestViewerSettingForm::cleanup()
     FHotKey = nullptr;
     FWindowDesktopOpen = nullptr;
     FEditSetting = nullptr;
+    qputenv("XDG_CONFIG_HOME", FConfigHome);
 }
 
 void TestViewerSettingForm::ControlsShowTheRecordAndEnterDoesNothing_data()

@@ -1,5 +1,6 @@
 #include "AutostartEntry.h"
 
+#include "CommonTexts.h"
 #include "DesktopEntry.h"
 #include "Errors.h"
 #include "FileLocations.h"
@@ -7,7 +8,6 @@
 #include "TextFile.h"
 #include "ViewerTexts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -71,12 +71,12 @@ void SetStartAtLogin(const QString& EntryPath, bool Enabled, const QString& Exec
         const int Error = errno;
         throw EProgramError(ViewerTexts::CannotDeleteFile.arg(EntryPath, SystemErrorText(Error)));
     }
-    QDir().mkpath(QFileInfo(EntryPath).path());
+    CreateMissingPrivateDirectories(QFileInfo(EntryPath).path());
     try {
         // Desktop entries are UTF-8 without a byte-order mark, whatever the locale.
         WriteUserFile(EntryPath, QString::fromUtf8(AutostartEntryText(ExecutablePath)),
                       TTextEncoding::Legacy, QStringLiteral("UTF-8"));
     } catch (const EFileCreateError&) {
-        throw EProgramError(ViewerTexts::CannotWriteFile.arg(EntryPath));
+        throw EProgramError(CommonTexts::CannotWriteFile.arg(EntryPath));
     }
 }

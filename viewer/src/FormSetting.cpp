@@ -9,6 +9,7 @@
 #include "GuardedApplication.h"
 #include "HotKeyBox.h"
 #include "NamedFont.h"
+#include "UnitCommon.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -186,8 +187,7 @@ bool TSettingForm::StartAtLoginChanged() const
 
 void TSettingForm::ApplyStartAtLogin()
 {
-    SetStartAtLogin(AutostartEntryPath(), CheckBoxStartAtLogin->isChecked(),
-                    QCoreApplication::applicationFilePath());
+    SetStartAtLogin(AutostartEntryPath(), CheckBoxStartAtLogin->isChecked(), ExecutablePath());
     FStartAtLogin = CheckBoxStartAtLogin->isChecked();
 }
 

@@ -46,7 +46,6 @@ inline const QString AutostartEntryFormat = QStringLiteral("[Desktop Entry]\n"
                                                            "Icon=quillary\n"
                                                            "X-GNOME-Autostart-enabled=true\n");
 // As for the INI file.
-inline const QString CannotWriteFile = QStringLiteral("%1 に書き込めません");
 
 // Resident mode on a desktop without a notification area
 inline const QString NoNotificationArea = QStringLiteral(
