@@ -9,7 +9,7 @@ packages=(
   libpcre2-dev libicu-dev
   libxcb1-dev libxcb-keysyms1-dev libx11-dev
   procps xvfb xauth x11-utils xdotool xclip trayer openbox dbus-x11
-  xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl
+  xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl libglib2.0-bin
   fonts-ipafont-gothic imagemagick
   dpkg-dev file lintian appstream
 )

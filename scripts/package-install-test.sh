@@ -6,7 +6,8 @@
 # settings and snippets are still there. Exits non-zero with a message on the first failure.
 #
 # Run as root on a disposable machine (CI does): it changes the system's packages and adds the
-# user QUILLARY_TEST_USER (default quillary-test), which it removes again when it succeeds.
+# user QUILLARY_TEST_USER (default quillary-test), which it removes again. An existing user is
+# refused, since the test starts from an empty home.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 user=${QUILLARY_TEST_USER:-quillary-test}
@@ -25,19 +26,14 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb" >&2 || fail "apt-get install failed"
 [ -x /usr/bin/Quillary ] && [ -x /usr/bin/Fillora ] || fail "the programs are not in /usr/bin"
 
-created_user=false
-if ! id "$user" >/dev/null 2>&1; then
-  useradd --create-home --shell /bin/bash "$user" || fail "cannot create the user $user"
-  created_user=true
-fi
+# A user who has never run the programs; never someone else's files.
+id "$user" >/dev/null 2>&1 && fail "the user $user exists already; name a new one in QUILLARY_TEST_USER"
+useradd --create-home --shell /bin/bash "$user" || fail "cannot create the user $user"
 home=$(getent passwd "$user" | cut -d: -f6)
-# A user who has never run the programs.
-rm -rf "$home/.config/Quillary" "$home/.config/Fillora" "$home/.local/share/Quillary" \
-  "$home/.local/state/Quillary"
 
 # The session script and what runs in it must be readable by the user wherever the tree lies.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; userdel --remove "$user" 2>/dev/null || true' EXIT
 cp "$root/scripts/desktop-session.sh" "$work/"
 cat >"$work/as-user.sh" <<'EOF'
 #!/usr/bin/env bash
@@ -116,7 +112,4 @@ ini=$home/.config/Quillary/Quillary.ini
 grep -qF 'Hello ${name}!' "$home/.local/share/Quillary/snippet/greeting.snippet" ||
   fail "the user's snippet changed"
 
-if [ "$created_user" = true ]; then
-  userdel --remove "$user" 2>/dev/null || true
-fi
 say "passed: installed, used by $user, removed; the user's files stayed"
