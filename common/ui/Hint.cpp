@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 namespace {
@@ -93,4 +94,12 @@ void ShowHintInStatusBar(QStatusBar& StatusBar, const QString& Text)
     if (Elider == nullptr)
         Elider = new THintElider(StatusBar);
     Elider->Show(Text);
+}
+
+bool ShowStatusTipInStatusBar(QEvent& Event, QStatusBar& StatusBar)
+{
+    if (Event.type() != QEvent::StatusTip)
+        return false;
+    ShowHintInStatusBar(StatusBar, static_cast<QStatusTipEvent&>(Event).tip());
+    return true;
 }

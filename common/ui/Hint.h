@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QEvent;
 class QStatusBar;
 class QWidget;
 
@@ -20,3 +21,7 @@ void SetHint(QAction& Action, const QString& Hint);
 // whole text is then the bar's tooltip). It is elided again whenever the bar changes width,
 // while it is still the message shown. An empty text clears the message.
 void ShowHintInStatusBar(QStatusBar& StatusBar, const QString& Text);
+
+// For a window's event(): shows a status tip (QEvent::StatusTip) as above and returns true;
+// false for any other event.
+bool ShowStatusTipInStatusBar(QEvent& Event, QStatusBar& StatusBar);

@@ -10,6 +10,7 @@
 #include "FormVersionInfo.h"
 #include "GuardedApplication.h"
 #include "HelpWindow.h"
+#include "Hint.h"
 #include "PlaceholderEngine.h"
 #include "PlainTextView.h"
 #include "ProgramTitle.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <new>
 
@@ -171,6 +173,11 @@ void TMainForm::ActionShowHelpExecute()
 }
 
 // --- Keys ---
+
+bool TMainForm::event(QEvent* Event)
+{
+    return ShowStatusTipInStatusBar(*Event, *StatusBar1) || QMainWindow::event(Event);
+}
 
 void TMainForm::keyPressEvent(QKeyEvent* Event)
 {

@@ -39,6 +39,8 @@ public:
     void setVisible(bool Visible) override;
 
 protected:
+    // Hints too long for the status bar end in "…".
+    bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:

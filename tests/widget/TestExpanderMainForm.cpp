@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -127,6 +129,7 @@ private slots:
     void CopyOrExitEndsTheProgram();
     void HelpAndSettingsKeys();
     void TemplatePaneWidthSurvivesARestart();
+    void LongHintEndsInAnEllipsis();
 
 private:
     QString WriteTemplate(const QByteArray& Bytes,
@@ -431,6 +434,22 @@ void TestExpanderMainForm::TemplatePaneWidthSurvivesARestart()
     QTRY_COMPARE(Form.geometry(), SavedRect);
     QCOMPARE(Control<QWidget>(Form, "PanelLeft")->width(), Width);
     QVERIFY(FShown.isEmpty());
+}
+
+// A hint wider than the status bar ends in "…" and stays whole in the bar's tooltip.
+void TestExpanderMainForm::LongHintEndsInAnEllipsis()
+{
+    TMainForm Form;
+    QVERIFY(ShowAndActivate(Form));
+    auto* StatusBar = Control<QStatusBar>(Form, "StatusBar1");
+    const QString Hint = QStringLiteral("値の一行ごとに置き換えた結果をコピーします ").repeated(20);
+    QVERIFY(StatusBar->fontMetrics().horizontalAdvance(Hint) > StatusBar->width());
+
+    QStatusTipEvent Tip(Hint);
+    QApplication::sendEvent(&Form, &Tip);
+    const QString Shown = StatusBar->currentMessage();
+    QVERIFY2(Shown.endsWith(u'…') && Hint.startsWith(Shown.chopped(1)), qPrintable(Shown));
+    QCOMPARE(StatusBar->toolTip(), Hint);
 }
 
 int main(int Argc, char** Argv)

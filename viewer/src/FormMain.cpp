@@ -35,7 +35,6 @@
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -290,11 +289,7 @@ void TMainForm::ActionExitAppExecute()
 
 bool TMainForm::event(QEvent* Event)
 {
-    if (Event->type() == QEvent::StatusTip) {
-        ShowHintInStatusBar(static_cast<QStatusTipEvent*>(Event)->tip());
-        return true;
-    }
-    return QMainWindow::event(Event);
+    return ShowStatusTipInStatusBar(*Event, *StatusBar1) || QMainWindow::event(Event);
 }
 
 void TMainForm::ShowHintInStatusBar(const QString& Hint)
