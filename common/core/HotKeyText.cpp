@@ -87,6 +87,48 @@ constexpr QLatin1StringView ShiftedCharacters("~!@#$%^&*()_+{}|:\"<>?");
 constexpr QLatin1StringView UnshiftedCharacters("`1234567890-=[]\\;',./");
 static_assert(ShiftedCharacters.size() == UnshiftedCharacters.size());
 
+// XKB names of the symbols on the keys that have no range of their own below. A letter is named by
+// its lower-case symbol: the upper-case one is the shifted symbol, and KDE stores no key for it
+// while the portal still answers as if it had.
+constexpr std::array<TPlatformKeyName, 38> KeySymbolNames = {{
+    {0x08, QLatin1StringView("BackSpace")},    {0x09, QLatin1StringView("Tab")},
+    {0x0C, QLatin1StringView("Clear")},        {0x0D, QLatin1StringView("Return")},
+    {0x13, QLatin1StringView("Pause")},        {0x14, QLatin1StringView("Caps_Lock")},
+    {0x1B, QLatin1StringView("Escape")},       {0x20, QLatin1StringView("space")},
+    {0x21, QLatin1StringView("Page_Up")},      {0x22, QLatin1StringView("Page_Down")},
+    {0x23, QLatin1StringView("End")},          {0x24, QLatin1StringView("Home")},
+    {0x25, QLatin1StringView("Left")},         {0x26, QLatin1StringView("Up")},
+    {0x27, QLatin1StringView("Right")},        {0x28, QLatin1StringView("Down")},
+    {0x2C, QLatin1StringView("Print")},        {0x2D, QLatin1StringView("Insert")},
+    {0x2E, QLatin1StringView("Delete")},       {0x5D, QLatin1StringView("Menu")},
+    {0x6A, QLatin1StringView("KP_Multiply")},  {0x6B, QLatin1StringView("KP_Add")},
+    {0x6D, QLatin1StringView("KP_Subtract")},  {0x6E, QLatin1StringView("KP_Decimal")},
+    {0x6F, QLatin1StringView("KP_Divide")},    {0x90, QLatin1StringView("Num_Lock")},
+    {0x91, QLatin1StringView("Scroll_Lock")},  {0xBA, QLatin1StringView("semicolon")},
+    {0xBB, QLatin1StringView("equal")},        {0xBC, QLatin1StringView("comma")},
+    {0xBD, QLatin1StringView("minus")},        {0xBE, QLatin1StringView("period")},
+    {0xBF, QLatin1StringView("slash")},        {0xC0, QLatin1StringView("grave")},
+    {0xDB, QLatin1StringView("bracketleft")},  {0xDC, QLatin1StringView("backslash")},
+    {0xDD, QLatin1StringView("bracketright")}, {0xDE, QLatin1StringView("apostrophe")},
+}};
+
+QString KeySymbolName(quint8 KeyCode)
+{
+    if (KeyCode >= 0x30 && KeyCode <= 0x39)
+        return QString(QChar(u'0' + (KeyCode - 0x30)));
+    if (KeyCode >= 0x41 && KeyCode <= 0x5A)
+        return QString(QChar(u'a' + (KeyCode - 0x41)));
+    if (KeyCode >= 0x60 && KeyCode <= 0x69)
+        return QStringLiteral("KP_%1").arg(KeyCode - 0x60);
+    if (KeyCode >= 0x70 && KeyCode <= 0x87)
+        return QStringLiteral("F%1").arg(KeyCode - 0x70 + 1);
+    for (const TPlatformKeyName& Key : KeySymbolNames) {
+        if (Key.KeyCode == KeyCode)
+            return Key.Name;
+    }
+    return QString();
+}
+
 using TKeyNames = std::array<QString, 256>;
 
 TKeyNames MakeKeyNames()
@@ -206,6 +248,21 @@ quint8 KeyCodeFromQtKey(int QtKey, bool Keypad)
     if (Shifted >= 0)
         Character = UnshiftedCharacters[Shifted];
     return KeyCodeOfName(QStringView(&Character, 1));
+}
+
+QString HotKeyToPortalTrigger(const THotKey& HotKey)
+{
+    const QString Name = KeySymbolName(HotKey.KeyCode);
+    if (Name.isEmpty())
+        return QString();
+    QString Trigger;
+    if (HotKey.Modifiers.testFlag(THotKeyModifier::Ctrl))
+        Trigger += QLatin1String("CTRL+");
+    if (HotKey.Modifiers.testFlag(THotKeyModifier::Alt))
+        Trigger += QLatin1String("ALT+");
+    if (HotKey.Modifiers.testFlag(THotKeyModifier::Shift))
+        Trigger += QLatin1String("SHIFT+");
+    return Trigger + Name;
 }
 
 THotKeyModifiers HotKeyModifiersFromQt(Qt::KeyboardModifiers Modifiers)

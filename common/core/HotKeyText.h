@@ -45,5 +45,9 @@ THotKey TextToHotKey(const QString& Text);
 // which the X11 backend grabs; Keypad tells a keypad key from its main-row twin.
 quint8 KeyCodeFromQtKey(int QtKey, bool Keypad);
 
+// The key as the desktop portal's global shortcuts take it: modifier words, then the XKB name of
+// the key's unshifted symbol ("CTRL+ALT+s"); empty for no key or a key without a name.
+QString HotKeyToPortalTrigger(const THotKey& HotKey);
+
 // Shift, Ctrl and Alt of the toolkit's modifiers; the others are dropped.
 THotKeyModifiers HotKeyModifiersFromQt(Qt::KeyboardModifiers Modifiers);

@@ -1,6 +1,7 @@
 #include "HotKeyText.h"
 #include "HotKeyToString.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -29,6 +30,10 @@ private slots:
     void KeyCodeFromQtKey();
     void HotKeyModifiersFromQt_data();
     void HotKeyModifiersFromQt();
+    void HotKeyToPortalTrigger_data();
+    void HotKeyToPortalTrigger();
+    void EveryNamedKeyHasAPortalTrigger_data();
+    void EveryNamedKeyHasAPortalTrigger();
 };
 
 void TestHotKeyText::KeyCodeName_data()
@@ -249,6 +254,53 @@ void TestHotKeyText::HotKeyModifiersFromQt()
     QFETCH(Qt::KeyboardModifiers, QtModifiers);
     QFETCH(THotKeyModifiers, Modifiers);
     QCOMPARE(::HotKeyModifiersFromQt(QtModifiers), Modifiers);
+}
+
+void TestHotKeyText::HotKeyToPortalTrigger_data()
+{
+    QTest::addColumn<int>("KeyCode");
+    QTest::addColumn<THotKeyModifiers>("Modifiers");
+    QTest::addColumn<QString>("Trigger");
+
+    // A letter is its unshifted symbol: "S" would ask for Shift+S.
+    QTest::newRow("letter") << 0x53 << (Ctrl | Alt) << "CTRL+ALT+s";
+    QTest::newRow("all modifiers") << 0x41 << (Shift | Ctrl | Alt) << "CTRL+ALT+SHIFT+a";
+    QTest::newRow("no modifier") << 0x7B << NoModifiers << "F12";
+    QTest::newRow("digit") << 0x37 << Alt << "ALT+7";
+    QTest::newRow("keypad digit") << 0x65 << Ctrl << "CTRL+KP_5";
+    QTest::newRow("F24") << 0x87 << Shift << "SHIFT+F24";
+    QTest::newRow("page up") << 0x21 << Ctrl << "CTRL+Page_Up";
+    QTest::newRow("enter") << 0x0D << (Ctrl | Alt) << "CTRL+ALT+Return";
+    QTest::newRow("space") << 0x20 << Ctrl << "CTRL+space";
+    QTest::newRow("keypad plus") << 0x6B << Ctrl << "CTRL+KP_Add";
+    QTest::newRow("punctuation") << 0xBA << (Shift | Ctrl) << "CTRL+SHIFT+semicolon";
+    QTest::newRow("quote") << 0xDE << Ctrl << "CTRL+apostrophe";
+    QTest::newRow("no key") << 0x00 << Ctrl << "";
+    QTest::newRow("key without a name") << 0x5B << Ctrl << "";
+}
+
+void TestHotKeyText::HotKeyToPortalTrigger()
+{
+    QFETCH(int, KeyCode);
+    QFETCH(THotKeyModifiers, Modifiers);
+    QFETCH(QString, Trigger);
+    QCOMPARE(::HotKeyToPortalTrigger(THotKey{quint8(KeyCode), Modifiers}), Trigger);
+}
+
+void TestHotKeyText::EveryNamedKeyHasAPortalTrigger_data()
+{
+    EveryNamedKeyReadsBack_data();
+}
+
+// Every key the hot-key box can take can be asked of the desktop, and only by names that the
+// shortcut format allows: letters, digits and underscores.
+void TestHotKeyText::EveryNamedKeyHasAPortalTrigger()
+{
+    QFETCH(int, KeyCode);
+    const QString Trigger = ::HotKeyToPortalTrigger(THotKey{quint8(KeyCode), Ctrl});
+    QVERIFY(Trigger.startsWith(QLatin1String("CTRL+")));
+    static const QRegularExpression Identifier(QStringLiteral("^[A-Za-z0-9_]+$"));
+    QVERIFY2(Identifier.match(Trigger.mid(5)).hasMatch(), qPrintable(Trigger));
 }
 
 QTEST_GUILESS_MAIN(TestHotKeyText)
