@@ -41,6 +41,8 @@ inline const QString PlacementNumbersFormat = QStringLiteral("%1,%2,%3,%4");
 // Directory box and hot-key box
 inline const QString SelectFolderCaption = QStringLiteral("フォルダーの選択");
 inline const QString NoHotKey = QStringLiteral("なし");
+// The program's name: how the desktop's shortcut settings list its hot key.
+inline const QString GlobalShortcutDescription = QStringLiteral("%1 を表示/非表示");
 
 // Errors
 inline const QString AssertionFailed = QStringLiteral("アサートの失敗");

@@ -1,6 +1,7 @@
 #include "GlobalHotKeyFactory.h"
 
 #include "GlobalHotKey.h"
+#include "PortalGlobalHotKey.h"
 #include "X11GlobalHotKey.h"
 
 #include <QGuiApplication>
@@ -26,12 +27,25 @@ protected:
     void Unregister() override {}
 };
 
+// Wayland, or a platform of its own kind with no X server to grab keys on; never offscreen or the
+// X11 platform, where the grab works and a portal would only get in its way.
+bool MayUsePortal()
+{
+    const QString Platform = QGuiApplication::platformName();
+    if (Platform.startsWith(QLatin1String("wayland")))
+        return true;
+    return Platform != QLatin1String("xcb") && Platform != QLatin1String("offscreen") &&
+           Platform != QLatin1String("minimal") && qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 } // namespace
 
 TGlobalHotKey* CreateGlobalHotKey(QObject* Parent)
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return new TX11GlobalHotKey(Parent);
+    if (MayUsePortal() && PortalOffersGlobalShortcuts())
+        return new TPortalGlobalHotKey(Parent);
     return new TUnavailableGlobalHotKey(Parent);
 }
 

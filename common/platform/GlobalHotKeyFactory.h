@@ -6,6 +6,8 @@
 class QObject;
 class TGlobalHotKey;
 
-// The X11 backend on the xcb platform. Elsewhere (Wayland, offscreen) there is no way to hold a
-// key for the whole desktop: the component says so through IsSupported and refuses every key.
+// The X11 backend on the xcb platform; on Wayland the desktop portal's, where the session bus
+// offers its global shortcuts (asked with a wait of a few seconds at most). Elsewhere (offscreen,
+// a desktop without that portal) there is no way to hold a key for the whole desktop: the
+// component says so through IsSupported and refuses every key.
 TGlobalHotKey* CreateGlobalHotKey(QObject* Parent);

@@ -8,6 +8,10 @@
 // Failure is reported only through RegistrationFailed, emitted from within Activate (or
 // SetHotKey while active) when the system refuses the key, typically because another program
 // holds it. The component then stays inactive and does not try again by itself.
+//
+// Where the desktop owns the choice of key (the portal on Wayland), it answers later: the
+// component is active at once, and AssignedByDesktop tells when the desktop gave another key
+// than asked, or none.
 
 #include "HotKeyText.h"
 
@@ -43,6 +47,9 @@ signals:
     // windows or open a modal dialog.
     void Pressed();
     void RegistrationFailed(const THotKey& HotKey);
+    // The key that works instead of the one asked for, as the desktop names it; empty when the
+    // desktop gave none.
+    void AssignedByDesktop(const QString& TriggerDescription);
 
 protected:
     // Registers a non-empty key; on false nothing of it stays registered. Called only while

@@ -27,6 +27,12 @@ public:
             emit Pressed();
     }
 
+    // The desktop's later answer, where it chooses the key: another key, or none (empty).
+    void AssignByDesktop(const QString& TriggerDescription)
+    {
+        emit AssignedByDesktop(TriggerDescription);
+    }
+
 protected:
     bool Register(const THotKey& HotKey) override
     {

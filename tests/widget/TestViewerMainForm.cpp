@@ -200,6 +200,8 @@ private slots:
     void EscapeCloseAndHotKey();
     void HotKeyWhileADialogWaitsLeavesTheWindowAlone();
     void RefusedHotKeyIsReported();
+    void KeyChosenByTheDesktopIsSaidInTheStatusBar_data();
+    void KeyChosenByTheDesktopIsSaidInTheStatusBar();
     void HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding();
     void RichTextPreview();
     void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
@@ -853,6 +855,38 @@ void TestViewerMainForm::RefusedHotKeyIsReported()
     QVERIFY(FHotKey->Registered().IsEmpty());
     QVERIFY(ShowAndActivate(Form));
     QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
+}
+
+void TestViewerMainForm::KeyChosenByTheDesktopIsSaidInTheStatusBar_data()
+{
+    QTest::addColumn<QString>("TriggerDescription");
+    QTest::addColumn<QString>("Notice");
+
+    QTest::newRow("another key")
+        << "Ctrl+Alt+F5"
+        << "ホットキーはデスクトップの設定で Ctrl+Alt+F5 に割り当てられました";
+    QTest::newRow("no key") << ""
+                            << "ホットキーはデスクトップの設定で割り当てられませんでした";
+}
+
+void TestViewerMainForm::KeyChosenByTheDesktopIsSaidInTheStatusBar()
+{
+    QFETCH(QString, TriggerDescription);
+    QFETCH(QString, Notice);
+    WriteSetting(true, true, HotKeyText);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+
+    FHotKey->AssignByDesktop(TriggerDescription);
+    // The whole notice, also where the window is too narrow for it.
+    auto* StatusBar = Control<QStatusBar>(Form, "StatusBar1");
+    QCOMPARE(StatusBar->toolTip(), Notice);
+    QVERIFY(Notice.startsWith(StatusBar->currentMessage().chopped(1)));
+    // No box: the desktop's choice is no failure, and the key stays armed as the desktop gave it.
+    QVERIFY(FShown.isEmpty());
+    QVERIFY(FHotKey->IsActive());
+    FHotKey->Press();
+    QVERIFY(!Form.isVisible());
 }
 
 void TestViewerMainForm::HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding()

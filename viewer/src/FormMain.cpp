@@ -68,6 +68,7 @@ TMainForm::TMainForm(const TMainFormPlatform& Platform, QWidget* Parent)
     connect(FHotKey, &TGlobalHotKey::Pressed, this, &TMainForm::ToggleMinimize);
     connect(FHotKey, &TGlobalHotKey::RegistrationFailed, this,
             &TMainForm::HotKeyRegistrationFailed);
+    connect(FHotKey, &TGlobalHotKey::AssignedByDesktop, this, &TMainForm::HotKeyAssignedByDesktop);
     connect(FDesktopOpen, &TDesktopOpen::OpenFailed, this,
             [](const QString&, const QString& Message) { ShowErrorBox(Message); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::SessionEnding);
@@ -569,6 +570,17 @@ void TMainForm::TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason)
 void TMainForm::HotKeyRegistrationFailed(const THotKey& HotKey)
 {
     ShowErrorBox(ViewerTexts::HotKeyRegistrationFailed.arg(HotKeyToText(HotKey)));
+}
+
+void TMainForm::HotKeyAssignedByDesktop(const QString& TriggerDescription)
+{
+    // The desktop owns the choice of key there: its answer is news, not a failure. The log line
+    // is for those who cannot read the status bar, such as the desktop tests.
+    const QString Notice = TriggerDescription.isEmpty()
+                               ? ViewerTexts::HotKeyNotAssignedByDesktop
+                               : ViewerTexts::HotKeyAssignedByDesktop.arg(TriggerDescription);
+    qCInfo(LogHotKey).noquote() << "status bar:" << Notice;
+    ShowHintInStatusBar(Notice);
 }
 
 // --- Version dialog ---

@@ -85,6 +85,7 @@ private:
     bool TreeViewSnippetsContextPopup(QContextMenuEvent* Event);
     void ShowHintInStatusBar(const QString& Hint);
     void HotKeyRegistrationFailed(const THotKey& HotKey);
+    void HotKeyAssignedByDesktop(const QString& TriggerDescription);
     void TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason);
     void SessionEnding();
 

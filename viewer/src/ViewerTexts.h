@@ -18,6 +18,11 @@ inline const QString CopiedToClipboard = QStringLiteral("クリップボード�
 inline const QString HotKeyRegistrationFailed = QStringLiteral("ホットキー%1の登録に失敗しました");
 inline const QString HotKeyNeedsX11 =
     QStringLiteral("グローバルホットキーは X11 のデスクトップでのみ使えます。");
+// Where the desktop chooses the key (Wayland): the key it gave, as it names it.
+inline const QString HotKeyAssignedByDesktop =
+    QStringLiteral("ホットキーはデスクトップの設定で %1 に割り当てられました");
+inline const QString HotKeyNotAssignedByDesktop =
+    QStringLiteral("ホットキーはデスクトップの設定で割り当てられませんでした");
 
 // Creating, editing and deleting snippets
 inline const QString FolderPrefixFormat = QStringLiteral("[%1] ");
