@@ -517,13 +517,8 @@ QStringList TMainForm::KeywordHistory() const
 
 void TMainForm::ToggleMinimize()
 {
-    // A dialog or box of the window is waiting for an answer: it comes forward instead, so that
-    // no rescan can free the records it works on.
-    if (QWidget* Modal = QApplication::activeModalWidget()) {
-        Modal->raise();
-        Modal->activateWindow();
+    if (BringModalForward())
         return;
-    }
     if (!FSetting->EnableTrayIcon())
         QCoreApplication::exit(0);
     // Without a notification area the window is put away minimised, and comes back from there.
@@ -531,11 +526,49 @@ void TMainForm::ToggleMinimize()
         PutAway();
         return;
     }
+    BringForward();
+}
+
+bool TMainForm::BringModalForward()
+{
+    // A dialog or box of the window is waiting for an answer: it comes forward instead, so that
+    // no rescan can free the records it works on.
+    QWidget* Modal = QApplication::activeModalWidget();
+    if (Modal == nullptr)
+        return false;
+    Modal->raise();
+    Modal->activateWindow();
+    return true;
+}
+
+void TMainForm::BringForward()
+{
     show();
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+}
+
+void TMainForm::ExecuteViewerRequest(TViewerCommand Command)
+{
+    RunGuarded([this, Command] {
+        switch (Command) {
+        case TViewerCommand::Toggle:
+            ToggleMinimize();
+            break;
+        case TViewerCommand::Show:
+            // Unlike the toggle, never ends a viewer that is not resident.
+            if (!BringModalForward())
+                BringForward();
+            break;
+        case TViewerCommand::Quit:
+            ActionExitAppExecute();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void TMainForm::PutAway()

@@ -8,6 +8,7 @@
 
 #include "FormSetting.h"
 #include "SnippetCatalogue.h"
+#include "ViewerCommand.h"
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
@@ -58,6 +59,9 @@ public:
 
     // Every show runs FormShow first: the window always comes up freshly scanned.
     void setVisible(bool Visible) override;
+    // A request passed on by another process (Quillary --toggle, --show, --quit): the hot key's
+    // toggle, its showing half alone, or "Exit".
+    void ExecuteViewerRequest(TViewerCommand Command);
 
 protected:
     bool event(QEvent* Event) override;
@@ -119,6 +123,8 @@ private:
     void ScanSnippetFiles();
     void RefreshSnippetTree();
     void ToggleMinimize();
+    bool BringModalForward();
+    void BringForward();
     void PutAway();
     void UseSelectedSnippet();
     void UseSnippet(const TSnippet* Snippet);

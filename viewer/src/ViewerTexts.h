@@ -56,4 +56,39 @@ inline const QString AutostartEntryFormat = QStringLiteral("[Desktop Entry]\n"
 inline const QString NoNotificationArea = QStringLiteral(
     "通知領域がありません。ウィンドウは閉じると最小化され、ホットキーで表示できます。");
 
+// The command line, and requests passed on to the running viewer (Quillary --toggle)
+inline const QString UsageFormat = QStringLiteral(
+    "使い方: %1 [オプション]\n"
+    "\n"
+    "スニペットビューアを起動します。同じ設定ファイルのビューアがすでに動いているときは、\n"
+    "そのビューアに次のことを伝えて終わります。\n"
+    "\n"
+    "  --toggle    ホットキーと同じく、ウィンドウを表示または非表示にします\n"
+    "              (ビューアが動いていなければ起動します)\n"
+    "  --show      ウィンドウを表示します (ビューアが動いていなければ起動します)\n"
+    "  --quit      動いているビューアを終了します\n"
+    "  -h, --help  この説明を表示して終わります\n"
+    "  --version   バージョンを表示して終わります\n"
+    "\n"
+    "デスクトップのキーボード設定で「%1 --toggle」をキーに割り当てると、\n"
+    "どのデスクトップでもホットキーの代わりになります。\n");
+inline const QString UnknownOption = QStringLiteral("不明なオプションです: %1");
+inline const QString UnexpectedArgument = QStringLiteral("余分な引数です: %1");
+inline const QString ConflictingOptions =
+    QStringLiteral("--toggle、--show、--quit はどれか一つだけ指定できます");
+inline const QString ViewerSocketPrefix = QStringLiteral("Quillary-");
+inline const QString ViewerSocketExtension = QStringLiteral(".socket");
+inline const QString ViewerLockExtension = QStringLiteral(".lock");
+// In /tmp when the session has no runtime directory, followed by the user's number.
+inline const QString FallbackRuntimeDirectoryPrefix = QStringLiteral("quillary-");
+inline const QString RuntimeDirectoryUnsafe = QStringLiteral(
+    "ディレクトリ %1 は他のユーザーも書き込めるか、このユーザーのものではないため使えません");
+inline const QString RuntimeDirectoryFailed =
+    QStringLiteral("ディレクトリ %1 を作成できません: %2");
+inline const QString ViewerUnreachable = QStringLiteral("動いているビューアに接続できません: %1");
+inline const QString ViewerNoAnswer =
+    QStringLiteral("動いているビューアが %1 秒以内に応答しませんでした");
+inline const QString ViewerRefused =
+    QStringLiteral("動いているビューアが要求を受け付けませんでした");
+
 } // namespace ViewerTexts

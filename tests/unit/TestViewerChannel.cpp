@@ -1,0 +1,333 @@
+#include "Errors.h"
+#include "ViewerChannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(TViewerCommand)
+Q_DECLARE_METATYPE(TPeerUidFunction)
+
+namespace {
+
+// Generous, for a loaded machine; no test waits this long when all goes well.
+constexpr int Patience = 20000;
+
+// The viewer answers from its event loop, so the asking side runs on a thread of its own, as it
+// runs in a process of its own in life.
+TRequestOutcome AskFromAnotherThread(const QString& SocketPath, TViewerCommand Command)
+{
+    std::future<TRequestOutcome> Outcome = std::async(
+        std::launch::async, [&] { return SendViewerRequest(SocketPath, Command, Patience); });
+    while (Outcome.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return Outcome.get();
+}
+
+// The socket file a crashed viewer leaves: bound once, nobody listening any more.
+bool LeaveStaleSocket(const QString& Path)
+{
+    const int Descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address = {};
+    Address.sun_family = AF_UNIX;
+    const QByteArray Native = QFile::encodeName(Path);
+    qstrncpy(Address.sun_path, Native.constData(), sizeof(Address.sun_path));
+    const bool Bound =
+        bind(Descriptor, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) == 0;
+    close(Descriptor);
+    return Bound && QFileInfo::exists(Path);
+}
+
+} // namespace
+
+// The channel between `Quillary --toggle` and the running viewer: where its socket lives, who
+// is served, and what becomes of a socket that a crashed viewer left.
+class TestViewerChannel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void SocketNameFollowsIniPath_data();
+    void SocketNameFollowsIniPath();
+    void RuntimeDirectoryMustBeTheUsersAlone_data();
+    void RuntimeDirectoryMustBeTheUsersAlone();
+    void RequestOfSameUserIsCarriedOut_data();
+    void RequestOfSameUserIsCarriedOut();
+    void OnlyTheSameUserIsServed_data();
+    void OnlyTheSameUserIsServed();
+    void MalformedRequestIsDropped_data();
+    void MalformedRequestIsDropped();
+    void StaleSocketIsReplacedAndLiveOneKept();
+    void SilentViewerEndsTheWait();
+
+private:
+    QString SocketPath() const { return FDirectory->filePath(QStringLiteral("viewer.socket")); }
+    std::unique_ptr<QTemporaryDir> FDirectory;
+};
+
+void TestViewerChannel::init()
+{
+    FDirectory = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDirectory->isValid());
+}
+
+void TestViewerChannel::SocketNameFollowsIniPath_data()
+{
+    QTest::addColumn<QString>("First");
+    QTest::addColumn<QString>("Second");
+    QTest::addColumn<bool>("Same");
+
+    QTest::newRow("same file") << "/home/a/.config/Quillary/Quillary.ini"
+                               << "/home/a/.config/Quillary/Quillary.ini" << true;
+    QTest::newRow("same file spelt otherwise")
+        << "/home/a/.config/Quillary/Quillary.ini"
+        << "/home/a/.config//Quillary/../Quillary/Quillary.ini" << true;
+    QTest::newRow("portable copy beside the installed one")
+        << "/home/a/.config/Quillary/Quillary.ini"
+        << "/opt/quillary/bin/Quillary.ini" << false;
+    QTest::newRow("differ in case") << "/media/usb/Quillary.ini"
+                                    << "/media/USB/Quillary.ini" << false;
+    QTest::newRow("long and non-ASCII") << "/home/a/" + QString(300, u'長') + "/Quillary.ini"
+                                        << "/home/a/Quillary.ini" << false;
+}
+
+void TestViewerChannel::SocketNameFollowsIniPath()
+{
+    QFETCH(QString, First);
+    QFETCH(QString, Second);
+    QFETCH(bool, Same);
+
+    const QString Name = ViewerSocketName(First);
+    QCOMPARE(Name == ViewerSocketName(Second), Same);
+    // A file name of plain characters that leaves room in a socket path (107 bytes) for a
+    // runtime directory.
+    QVERIFY2(Name.size() <= 40, qPrintable(Name));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9._-]+$")).match(Name).hasMatch(),
+             qPrintable(Name));
+}
+
+void TestViewerChannel::RuntimeDirectoryMustBeTheUsersAlone_data()
+{
+    QTest::addColumn<QString>("Setup");
+    // "runtime" or "fallback" for the directory that comes back; empty when it raises.
+    QTest::addColumn<QString>("Expected");
+
+    QTest::newRow("runtime directory") << "runtime 0700"
+                                       << "runtime";
+    QTest::newRow("runtime directory others may read") << "runtime 0755"
+                                                       << "runtime";
+    QTest::newRow("runtime directory the group may write") << "runtime 0770" << QString();
+    QTest::newRow("runtime directory everyone may write") << "runtime 1777" << QString();
+    QTest::newRow("runtime directory of another user") << "runtime other" << QString();
+    QTest::newRow("no runtime directory") << "unset"
+                                          << "fallback";
+    QTest::newRow("relative runtime directory") << "relative"
+                                                << "fallback";
+    QTest::newRow("fallback there already") << "fallback 0700"
+                                            << "fallback";
+    QTest::newRow("fallback too open, but ours") << "fallback 0755"
+                                                 << "fallback";
+    QTest::newRow("fallback everyone may write") << "fallback 0777" << QString();
+    QTest::newRow("fallback a link") << "fallback link" << QString();
+    QTest::newRow("fallback of another user") << "fallback other" << QString();
+}
+
+void TestViewerChannel::RuntimeDirectoryMustBeTheUsersAlone()
+{
+    QFETCH(QString, Setup);
+    QFETCH(QString, Expected);
+
+    const QString Runtime = FDirectory->filePath(QStringLiteral("runtime"));
+    const QString Parent = FDirectory->filePath(QStringLiteral("tmp"));
+    const QString Fallback = Parent + QStringLiteral("/quillary-") + QString::number(geteuid());
+    QVERIFY(QDir().mkpath(Runtime) && QDir().mkpath(Parent));
+    QVERIFY(chmod(QFile::encodeName(Runtime).constData(), 0700) == 0);
+    const QByteArray SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool HadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const auto Restore = qScopeGuard([&] {
+        if (HadRuntime)
+            qputenv("XDG_RUNTIME_DIR", SavedRuntime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
+
+    const QString Target =
+        Setup.section(u' ', 0, 0) == QLatin1String("fallback") ? Fallback : Runtime;
+    const QString How = Setup.section(u' ', 1);
+    if (Setup == QLatin1String("unset") || Target == Fallback)
+        qunsetenv("XDG_RUNTIME_DIR");
+    if (Setup == QLatin1String("relative"))
+        qputenv("XDG_RUNTIME_DIR", "runtime");
+    if (Target == Fallback && How != QLatin1String("link"))
+        QVERIFY(QDir().mkpath(Fallback));
+    if (How == QLatin1String("link"))
+        QVERIFY(QFile::link(Runtime, Fallback));
+    else if (How == QLatin1String("other")) {
+        if (geteuid() != 0)
+            QSKIP("only root can give a directory to another user");
+        QVERIFY(chown(QFile::encodeName(Target).constData(), 65534, 65534) == 0);
+    } else if (!How.isEmpty())
+        QVERIFY(chmod(QFile::encodeName(Target).constData(), How.toUInt(nullptr, 8)) == 0);
+
+    QString Found;
+    QString Error;
+    try {
+        Found = ViewerRuntimeDirectory(Parent);
+    } catch (const EProgramError& Raised) {
+        Error = Raised.Message();
+    }
+    if (Expected.isEmpty()) {
+        QVERIFY2(Found.isEmpty(), qPrintable(Found));
+        QVERIFY2(Error.contains(Target), qPrintable(Error));
+        return;
+    }
+    QVERIFY2(Error.isEmpty(), qPrintable(Error));
+    QCOMPARE(Found, Expected == QLatin1String("runtime") ? Runtime : Fallback);
+    if (Found == Fallback) {
+        struct stat Status = {};
+        QVERIFY(lstat(QFile::encodeName(Fallback).constData(), &Status) == 0);
+        QVERIFY(S_ISDIR(Status.st_mode));
+        QCOMPARE(Status.st_mode & 07777, mode_t(0700));
+    }
+}
+
+void TestViewerChannel::RequestOfSameUserIsCarriedOut_data()
+{
+    QTest::addColumn<TViewerCommand>("Command");
+    QTest::newRow("toggle") << TViewerCommand::Toggle;
+    QTest::newRow("show") << TViewerCommand::Show;
+    QTest::newRow("quit") << TViewerCommand::Quit;
+}
+
+void TestViewerChannel::RequestOfSameUserIsCarriedOut()
+{
+    QFETCH(TViewerCommand, Command);
+
+    // The real check of the peer's user: this process asks itself.
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+    // Nobody but the user may even open the socket file.
+    QCOMPARE(QFileInfo(SocketPath()).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+
+    const TRequestOutcome Outcome = AskFromAnotherThread(SocketPath(), Command);
+    QCOMPARE(Outcome.Result, TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
+    QCOMPARE(Received.at(0).at(0).value<TViewerCommand>(), Command);
+}
+
+void TestViewerChannel::OnlyTheSameUserIsServed_data()
+{
+    QTest::addColumn<TPeerUidFunction>("PeerUid");
+    QTest::addColumn<bool>("Served");
+
+    QTest::newRow("same user") << TPeerUidFunction([](qintptr) { return CurrentUid(); }) << true;
+    QTest::newRow("another user") << TPeerUidFunction([](qintptr) { return CurrentUid() + 1; })
+                                  << false;
+    QTest::newRow("root asking another user's viewer")
+        << TPeerUidFunction([](qintptr) { return CurrentUid() == 0 ? 65534u : 0u; }) << false;
+    QTest::newRow("user unknown") << TPeerUidFunction([](qintptr) {
+        return std::optional<quint32>();
+    }) << false;
+}
+
+void TestViewerChannel::OnlyTheSameUserIsServed()
+{
+    QFETCH(TPeerUidFunction, PeerUid);
+    QFETCH(bool, Served);
+
+    TViewerRequestServer Server(PeerUid);
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+
+    const TRequestOutcome Outcome = AskFromAnotherThread(SocketPath(), TViewerCommand::Toggle);
+    QCOMPARE(Outcome.Result, Served ? TRequestResult::Done : TRequestResult::Failed);
+    QCOMPARE(Outcome.Message.isEmpty(), Served);
+    QCOMPARE(Received.size(), Served ? 1 : 0);
+}
+
+void TestViewerChannel::MalformedRequestIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+
+    QTest::newRow("unknown word") << QByteArray("reboot\n");
+    QTest::newRow("no line end, too long") << QByteArray(4096, 'x');
+    QTest::newRow("request inside a long line") << QByteArray(100, ' ') + "toggle\n";
+    QTest::newRow("upper case") << QByteArray("TOGGLE\n");
+}
+
+void TestViewerChannel::MalformedRequestIsDropped()
+{
+    QFETCH(QByteArray, Bytes);
+
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+
+    QLocalSocket Client;
+    QByteArray Reply;
+    connect(&Client, &QLocalSocket::readyRead, [&] { Reply += Client.readAll(); });
+    Client.connectToServer(SocketPath());
+    QVERIFY(Client.waitForConnected(Patience));
+    Client.write(Bytes);
+    QTRY_COMPARE_WITH_TIMEOUT(Client.state(), QLocalSocket::UnconnectedState, Patience);
+    QCOMPARE(Reply, QByteArray());
+    QCOMPARE(Received.size(), 0);
+
+    // The viewer goes on serving.
+    QCOMPARE(AskFromAnotherThread(SocketPath(), TViewerCommand::Show).Result, TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
+}
+
+void TestViewerChannel::StaleSocketIsReplacedAndLiveOneKept()
+{
+    QVERIFY(LeaveStaleSocket(SocketPath()));
+    QCOMPARE(SendViewerRequest(SocketPath(), TViewerCommand::Toggle, Patience).Result,
+             TRequestResult::NoViewer);
+
+    auto First = std::make_unique<TViewerRequestServer>();
+    QSignalSpy FirstReceived(First.get(), &TViewerRequestServer::RequestReceived);
+    QCOMPARE(First->Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+
+    TViewerRequestServer Second;
+    QSignalSpy SecondReceived(&Second, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Second.Listen(SocketPath()), TViewerRequestServer::TListenResult::AnotherViewerServes);
+    QCOMPARE(AskFromAnotherThread(SocketPath(), TViewerCommand::Toggle).Result,
+             TRequestResult::Done);
+    QCOMPARE(FirstReceived.size(), 1);
+    QCOMPARE(SecondReceived.size(), 0);
+
+    // A viewer that ends takes its socket file with it; nobody is asked any more.
+    First.reset();
+    QVERIFY(!QFileInfo::exists(SocketPath()));
+    QCOMPARE(SendViewerRequest(SocketPath(), TViewerCommand::Quit, Patience).Result,
+             TRequestResult::NoViewer);
+}
+
+void TestViewerChannel::SilentViewerEndsTheWait()
+{
+    // Accepts connections (the system does, for a listening socket) but never answers, as a
+    // viewer stuck in a long operation.
+    QLocalServer Hung;
+    QVERIFY(Hung.listen(SocketPath()));
+    const TRequestOutcome Outcome = SendViewerRequest(SocketPath(), TViewerCommand::Toggle, 300);
+    QCOMPARE(Outcome.Result, TRequestResult::Failed);
+    QVERIFY(!Outcome.Message.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestViewerChannel)
+#include "TestViewerChannel.moc"
