@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the desktop tests need.
+# Installs the Debian packages the build, the programs and the desktop tests (X11 and Wayland)
+# need.
 # Only missing packages are fetched, so a second run costs a dpkg query.
 set -euo pipefail
 
@@ -12,6 +13,8 @@ packages=(
   xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl libglib2.0-bin
   fonts-ipafont-gothic imagemagick
   dpkg-dev file lintian appstream
+  kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde qtwayland5 qt6-wayland wl-clipboard
+  plasma-wayland-protocols libwayland-dev python3-dbus python3-gi
 )
 
 missing=()
