@@ -5,7 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 bash "$root/scripts/build.sh" Quillary Fillora
-bash "$root/scripts/fill-example-library.sh"
 
 viewer="$root/build/viewer/Quillary"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

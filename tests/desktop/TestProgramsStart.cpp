@@ -7,6 +7,7 @@
 #include "Processes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -24,6 +25,7 @@ private slots:
     void initTestCase();
     void FirstStartShowsWindowAndWritesOnlyInTheHome_data();
     void FirstStartShowsWindowAndWritesOnlyInTheHome();
+    void FirstStartFillsTheSnippetDirectoryWithTheExamples();
 };
 
 void TestProgramsStart::initTestCase()
@@ -119,6 +121,59 @@ void TestProgramsStart::FirstStartShowsWindowAndWritesOnlyInTheHome()
     QVERIFY2(Program.waitForFinished(DesktopTimeout), "still running after TERM");
     QCOMPARE(ProcessesRunning(Copy), QList<qint64>());
     QVERIFY(WaitFor([&] { return VisibleTopLevelWindowsTitled(Title).isEmpty(); }));
+}
+
+namespace {
+
+// The files below Directory, by their paths relative to it.
+QStringList FilesBelow(const QString& Directory)
+{
+    QStringList Files;
+    QDirIterator Entries(Directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (Entries.hasNext())
+        Files.append(QDir(Directory).relativeFilePath(Entries.next()));
+    Files.sort();
+    return Files;
+}
+
+} // namespace
+
+// The built viewer, with its example library beside it, started with an empty home; then again
+// after the user deleted every example.
+void TestProgramsStart::FirstStartFillsTheSnippetDirectoryWithTheExamples()
+{
+    const QString Built = qEnvironmentVariable("QUILLARY_EXE");
+    const QStringList Examples =
+        FilesBelow(QFileInfo(Built).dir().filePath(QStringLiteral("examples/snippet")));
+    QVERIFY(!Examples.isEmpty());
+    // XDG directories of its own: the other test has started a viewer in this home already.
+    QTemporaryDir Home;
+    QVERIFY(Home.isValid());
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home.filePath(QStringLiteral("config")));
+    Environment.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("data")));
+    Environment.insert(QStringLiteral("XDG_STATE_HOME"), Home.filePath(QStringLiteral("state")));
+    const QString Snippets = Home.filePath(QStringLiteral("data/Quillary/snippet"));
+
+    for (const QStringList& Expected : {Examples, QStringList()}) {
+        QProcess Program;
+        Program.setProgram(Built);
+        Program.setProcessEnvironment(Environment);
+        Program.setProcessChannelMode(QProcess::ForwardedChannels);
+        Program.start();
+        QVERIFY2(Program.waitForStarted(DesktopTimeout), qPrintable(Program.errorString()));
+        const auto Stop = qScopeGuard([&Program] {
+            Program.kill();
+            Program.waitForFinished(DesktopTimeout);
+        });
+        QVERIFY2(WaitFor([&] { return !VisibleTopLevelWindowsOf(Program.processId()).isEmpty(); }),
+                 "no window");
+        QCOMPARE(FilesBelow(Snippets), Expected);
+        Program.terminate();
+        QVERIFY(Program.waitForFinished(DesktopTimeout));
+        // The user deletes every example.
+        QVERIFY(QDir(Snippets).removeRecursively() && QDir().mkpath(Snippets));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProgramsStart)

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,8 +45,14 @@ private slots:
     void RefusedWriteRaisesAndKeepsTheRecord();
     void KeysBeforeARefusedOneStayWritten();
     void UncreatableSnippetDirectoryIsSilent();
+    void ExampleLibraryOnlyIntoADirectoryMadeNow_data();
+    void ExampleLibraryOnlyIntoADirectoryMadeNow();
+    void FailedExampleCopyLeavesTheDirectoryEmpty();
 
 private:
+    // A library of two snippets, one in a folder; returns its directory.
+    QString MakeExampleLibrary();
+
     std::unique_ptr<QTemporaryDir> FDirectory;
     QString FSnippetDirectory;
     QString FIniPath;
@@ -221,6 +228,81 @@ void TestSetting::UncreatableSnippetDirectoryIsSilent()
     SetDefaultSetting(Setting, FDirectory->filePath(QStringLiteral("file/snippet")));
     QCOMPARE(Setting.BaseDirectory(), FDirectory->filePath(QStringLiteral("file/snippet")));
     QCOMPARE(Setting.FileMask(), QStringLiteral("*.snippet"));
+}
+
+QString TestSetting::MakeExampleLibrary()
+{
+    const QString Library = FDirectory->filePath(QStringLiteral("examples"));
+    QDir().mkpath(Library + QStringLiteral("/メール"));
+    WriteFileBytes(Library + QStringLiteral("/plain.snippet"), "plain\n");
+    WriteFileBytes(Library + QStringLiteral("/メール/template.snippet"),
+                   "\xEF\xBB\xBF${name} 様\n");
+    return Library;
+}
+
+void TestSetting::ExampleLibraryOnlyIntoADirectoryMadeNow_data()
+{
+    QTest::addColumn<QByteArray>("Ini");
+    QTest::addColumn<QStringList>("Before"); // what the snippet directory holds; null: missing
+    QTest::addColumn<QStringList>("After");
+
+    const QStringList Library{"plain.snippet", "メール", "メール/template.snippet"};
+    const QByteArray Complete = "[Setting]\nBaseDirectory=%1\nFileMask=*.snippet\n";
+    QTest::newRow("first run, no directory") << QByteArray() << QStringList() << Library;
+    QTest::newRow("first run, empty directory") << QByteArray() << QStringList{""} << QStringList();
+    QTest::newRow("first run, directory with a file")
+        << QByteArray() << QStringList{"mine.snippet"} << QStringList{"mine.snippet"};
+    QTest::newRow("settings there, no directory") << Complete << QStringList() << QStringList();
+}
+
+void TestSetting::ExampleLibraryOnlyIntoADirectoryMadeNow()
+{
+    QFETCH(QByteArray, Ini);
+    QFETCH(QStringList, Before);
+    QFETCH(QStringList, After);
+
+    const QString Library = MakeExampleLibrary();
+    if (!Ini.isEmpty())
+        WriteFileBytes(FIniPath, QString::fromUtf8(Ini).arg(FSnippetDirectory).toUtf8());
+    for (const QString& Name : Before) {
+        QVERIFY(QDir().mkpath(FSnippetDirectory));
+        if (!Name.isEmpty())
+            WriteFileBytes(FSnippetDirectory + u'/' + Name, "mine");
+    }
+
+    TSetting Setting;
+    QCOMPARE(LoadSetting(Setting, FIniPath, FSnippetDirectory, Library), QString());
+    QStringList Found;
+    QDirIterator Entries(FSnippetDirectory, QDir::AllEntries | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (Entries.hasNext())
+        Found.append(QDir(FSnippetDirectory).relativeFilePath(Entries.next()));
+    Found.sort();
+    QCOMPARE(Found, After);
+    if (After.contains(QStringLiteral("メール/template.snippet")))
+        QCOMPARE(ReadFileBytes(FSnippetDirectory + QStringLiteral("/メール/template.snippet")),
+                 QByteArray("\xEF\xBB\xBF${name} 様\n"));
+}
+
+void TestSetting::FailedExampleCopyLeavesTheDirectoryEmpty()
+{
+    const QString Library = MakeExampleLibrary();
+    QVERIFY(QDir().mkpath(FSnippetDirectory));
+    QString Failure;
+    {
+        // The disk fills up at the second file, after the first was copied.
+        const TFileSizeLimit Limit(10);
+        Failure = CopyExampleLibrary(Library, FSnippetDirectory);
+    }
+    QVERIFY2(
+        Failure.startsWith(QStringLiteral("サンプルのスニペットを %1 にコピーできませんでした。")
+                               .arg(FSnippetDirectory)),
+        qPrintable(Failure));
+    QVERIFY(QDir(FSnippetDirectory).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    // The next start finds the directory there and copies nothing: the failure is told once.
+    TSetting Setting;
+    QCOMPARE(LoadSetting(Setting, FIniPath, FSnippetDirectory, Library), QString());
+    QVERIFY(QDir(FSnippetDirectory).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 QTEST_GUILESS_MAIN(TestSetting)

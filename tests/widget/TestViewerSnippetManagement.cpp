@@ -1,7 +1,9 @@
 #include "ActionList.h"
 #include "ClassSetting.h"
+#include "ExampleLibrary.h"
 #include "FakeDesktopOpen.h"
 #include "FakeGlobalHotKey.h"
+#include "FileLocations.h"
 #include "FormFillora.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -107,6 +110,7 @@ private slots:
     void DeleteAsksRemovesFileAndNode();
     void UndeletableFileIsReportedAndKeepsItsNode_data();
     void UndeletableFileIsReportedAndKeepsItsNode();
+    void FirstStartCopiesTheExampleLibrary();
 
 private:
     void RemoveProgramFiles();
@@ -126,7 +130,7 @@ void TestViewerSnippetManagement::RemoveProgramFiles()
 {
     QFile::remove(GetIniFilePath());
     QFile::remove(GetWordListFilePath());
-    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/snippet")).removeRecursively();
+    QDir(ProgramFileLocations(ExecutablePath()).DefaultSnippetDirectory).removeRecursively();
 }
 
 TMainFormPlatform TestViewerSnippetManagement::Platform()
@@ -425,6 +429,46 @@ void TestViewerSnippetManagement::UndeletableFileIsReportedAndKeepsItsNode()
     QCOMPARE(TreeTitles(Form), Before);
     QCOMPARE(SelectedTitle(Form), QStringLiteral("deep"));
     QCOMPARE(QFileInfo::exists(Path), ReadOnlyDirectory);
+}
+
+// A newcomer's first start: the example library fills the snippet directory made for it, and
+// the tree's menu creates a snippet among the examples. Once the settings are there, a start
+// after every example was deleted copies nothing.
+void TestViewerSnippetManagement::FirstStartCopiesTheExampleLibrary()
+{
+    RemoveProgramFiles();
+    const QString Library = ExampleLibraryDirectory();
+    QVERIFY(QDir().mkpath(Library + QStringLiteral("/挨拶")));
+    const auto RemoveLibrary = qScopeGuard([&Library] { QDir(Library).removeRecursively(); });
+    WriteFileBytes(Library + QStringLiteral("/挨拶/お礼.snippet"),
+                   "\xEF\xBB\xBF" + QStringLiteral("ありがとう").toUtf8());
+    WriteFileBytes(Library + QStringLiteral("/使い方.snippet"), "右クリックで作成");
+    const QString Snippets = ProgramFileLocations(ExecutablePath()).DefaultSnippetDirectory;
+
+    {
+        TMainForm Form(Platform());
+        QVERIFY(ShowWithTree(Form));
+        const QStringList Titles = TreeTitles(Form);
+        QVERIFY2(Titles.contains(QStringLiteral("お礼")) &&
+                     Titles.contains(QStringLiteral("使い方")),
+                 qPrintable(Titles.join(u'|')));
+        QVERIFY(SelectNode(Form, QStringLiteral("使い方")));
+        QVERIFY(TriggerWithEditingDialog(
+            UpdatedAction(Form, "ActionCreateSnippet"), [](TFilloraForm& Dialog) {
+                Control<QLineEdit>(Dialog, "EditTitle")->setText(QStringLiteral("わたしのメモ"));
+                ClickOk(Dialog);
+            }));
+        QVERIFY(FShown.isEmpty());
+        QCOMPARE(ReadFileBytes(Snippets + QStringLiteral("/わたしのメモ.snippet")),
+                 QByteArray("clip"));
+    }
+
+    QVERIFY(QDir(Snippets).removeRecursively() && QDir().mkpath(Snippets));
+    TMainForm Again(Platform());
+    Again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Again));
+    QVERIFY(TreeTitles(Again).isEmpty());
+    QVERIFY(QDir(Snippets).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 int main(int Argc, char** Argv)

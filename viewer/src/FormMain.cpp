@@ -110,8 +110,11 @@ void TMainForm::FormCreate()
 
 void TMainForm::LoadSetting()
 {
-    ::LoadSetting(*FSetting);
+    const QString ExamplesNotCopied = ::LoadSetting(*FSetting);
     ApplySetting();
+    // The viewer starts anyway, with the empty snippet directory.
+    if (!ExamplesNotCopied.isEmpty())
+        ShowErrorBox(ExamplesNotCopied);
 }
 
 void TMainForm::BindPlacementStorage()

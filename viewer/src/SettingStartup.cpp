@@ -6,20 +6,25 @@
 #include <QDir>
 #include <QFileInfo>
 
-void SetDefaultSetting(TSetting& Setting, const QString& SnippetDirectory)
+bool SetDefaultSetting(TSetting& Setting, const QString& SnippetDirectory)
 {
     Setting.SetBaseDirectory(SnippetDirectory);
-    QDir().mkpath(SnippetDirectory);
+    const bool Created = !QFileInfo::exists(SnippetDirectory) && QDir().mkpath(SnippetDirectory);
     Setting.SetFileMask(ViewerTexts::DefaultFileMask);
     Setting.SetHotKey(QString());
+    return Created;
 }
 
-void LoadSetting(TSetting& Setting, const QString& IniFilePath, const QString& SnippetDirectory)
+QString LoadSetting(TSetting& Setting, const QString& IniFilePath, const QString& SnippetDirectory,
+                    const QString& ExampleLibrary)
 {
     if (QFileInfo(IniFilePath).isFile())
         Setting.LoadFromFile(IniFilePath);
-    if (Setting.BaseDirectory().isEmpty()) {
-        SetDefaultSetting(Setting, SnippetDirectory);
-        Setting.SaveToFile(IniFilePath);
-    }
+    if (!Setting.BaseDirectory().isEmpty())
+        return QString();
+    const QString ExamplesNotCopied = SetDefaultSetting(Setting, SnippetDirectory)
+                                          ? CopyExampleLibrary(ExampleLibrary, SnippetDirectory)
+                                          : QString();
+    Setting.SaveToFile(IniFilePath);
+    return ExamplesNotCopied;
 }

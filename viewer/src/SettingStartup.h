@@ -3,6 +3,7 @@
 // How the viewer's settings come to life at start-up, kept out of the window so that the
 // first-run rule is tested without a display.
 
+#include "ExampleLibrary.h"
 #include "FileLocations.h"
 #include "UnitCommon.h"
 
@@ -10,13 +11,16 @@ class TSetting;
 
 // First-run values: the default snippet directory (created on disk, failure ignored since the
 // scan reports a missing directory), the "*.snippet" mask and no hot key. The two flags keep
-// what they hold.
-void SetDefaultSetting(TSetting& Setting,
+// what they hold. True when the directory did not exist and was created now.
+bool SetDefaultSetting(TSetting& Setting,
                        const QString& SnippetDirectory =
                            ProgramFileLocations(ExecutablePath()).DefaultSnippetDirectory);
 
 // Reads the INI file when one exists; an empty base directory counts as a first run, whose
-// defaults are written at once.
-void LoadSetting(TSetting& Setting, const QString& IniFilePath = GetIniFilePath(),
-                 const QString& SnippetDirectory =
-                     ProgramFileLocations(ExecutablePath()).DefaultSnippetDirectory);
+// defaults are written at once. A first run that creates the snippet directory fills it with
+// the example library; never a directory that was there before. Returns why that copy failed,
+// empty when it did not; the settings are set and written either way.
+QString LoadSetting(TSetting& Setting, const QString& IniFilePath = GetIniFilePath(),
+                    const QString& SnippetDirectory =
+                        ProgramFileLocations(ExecutablePath()).DefaultSnippetDirectory,
+                    const QString& ExampleLibrary = ExampleLibraryDirectory());

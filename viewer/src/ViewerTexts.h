@@ -9,6 +9,12 @@ namespace ViewerTexts {
 // Snippet files
 inline const QString DefaultFileMask = QStringLiteral("*.snippet");
 
+// The example library of a first start
+inline const QString ExampleLibraryPath = QStringLiteral("examples/snippet");
+inline const QString CannotCreateFolder = QStringLiteral("フォルダー %1 を作成できません。");
+inline const QString ExamplesNotCopied =
+    QStringLiteral("サンプルのスニペットを %1 にコピーできませんでした。%2");
+
 // Snippet scan
 inline const QString BlankSearchString = QStringLiteral("Search string cannot be blank");
 inline const QString SearchFailed = QStringLiteral("ファイル検索が失敗もしくは中断されました");
