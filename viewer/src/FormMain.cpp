@@ -198,7 +198,7 @@ void TMainForm::ApplySetting()
         FHotKey->Activate();
     else if (!FHotKey->HotKey().IsEmpty() && !FHotKeyUnsupportedShown) {
         FHotKeyUnsupportedShown = true;
-        Notices += ViewerTexts::HotKeyNeedsX11;
+        Notices += ViewerTexts::HotKeyUnavailable;
     }
     // Shown all the same: Qt embeds the icon once a notification area appears.
     TrayIcon1->setVisible(FSetting->EnableTrayIcon());

@@ -22,8 +22,10 @@ inline const QString SearchFailed = QStringLiteral("ファイル検索が失敗�
 // Main window
 inline const QString CopiedToClipboard = QStringLiteral("クリップボードにコピーしました。");
 inline const QString HotKeyRegistrationFailed = QStringLiteral("ホットキー%1の登録に失敗しました");
-inline const QString HotKeyNeedsX11 =
-    QStringLiteral("グローバルホットキーは X11 のデスクトップでのみ使えます。");
+// Neither an X11 grab nor the desktop portal: the desktop's own keyboard settings are the way.
+inline const QString HotKeyUnavailable = QStringLiteral(
+    "このデスクトップではグローバルホットキーを使えません。デスクトップのキーボード設定で"
+    "「Quillary --toggle」をキーに割り当ててください。");
 // Where the desktop chooses the key (Wayland): the key it gave, as it names it.
 inline const QString HotKeyAssignedByDesktop =
     QStringLiteral("ホットキーはデスクトップの設定で %1 に割り当てられました");
