@@ -274,13 +274,14 @@ qsizetype TRegex::ParseSequence(QStringView Text, qsizetype Index, TReplacement&
     return 2 + ParseGroupNumber(Text, Index + 2, Case, Parsed);
 }
 
-// The digits taken at Index: one, or two where the two-digit group exists.
+// The digits taken at Index: one, or two where the two-digit group exists; a leading "0" never
+// starts a two-digit number, so "$00" is group 0 followed by "0".
 qsizetype TRegex::ParseGroupNumber(QStringView Text, qsizetype Index,
                                    TReplacement::TCaseChange Case, TReplacement& Parsed) const
 {
     int Group = Text[Index].unicode() - u'0';
     qsizetype Digits = 1;
-    if (Index + 1 < Text.size() && IsAsciiDigit(Text[Index + 1])) {
+    if (Group > 0 && Index + 1 < Text.size() && IsAsciiDigit(Text[Index + 1])) {
         const int TwoDigits = Group * 10 + Text[Index + 1].unicode() - u'0';
         if (TwoDigits <= FGroupCount) {
             Group = TwoDigits;

@@ -136,6 +136,8 @@ void TestPlaceholderEngine::ExpandSnippet_data()
     QTest::newRow("two backslashes") << "${x}" << QStringList{"C:\\\\temp"} << "C:\\temp\n";
     QTest::newRow("one backslash") << "${x}" << QStringList{"C:\\temp"} << "C:\\temp\n";
     QTest::newRow("$100") << "${x}" << QStringList{"$100"} << "00\n";
+    QTest::newRow("00: group 0, then 0") << "${x}" << QStringList{"$00", "\\00", "\\U00", "a$00b"}
+                                         << "${x}0\n${x}0\n${X}0\na${x}0b\n";
     QTest::newRow("$$5") << "${x}" << QStringList{"$$5"} << "$5\n";
     QTest::newRow("$0!") << "${X}" << QStringList{"$0!"} << "${X}!\n";
     QTest::newRow("$ and \\ at the end")

@@ -258,6 +258,8 @@ void TestRegex::Replace_data()
     Row("one backslash", "C:\\temp", "<C:\\temp>");
     Row("$10: one digit at a time", "$10", "<0>");
     Row("$01: group 0, then 1", "$01", "<${A}1>");
+    Row("00 after $, \\ and a case letter: group 0, then 0", "$00|\\00|\\L00|a$00b",
+        "<${A}0|${A}0|${a}0|a${A}0b>");
     Row("$100", "$100", "<00>");
     Row("$$5", "$$5", "<$5>");
     Row("$0!", "$0!", "<${A}!>");
@@ -326,8 +328,8 @@ void TestRegex::Replace_data()
                                                          << "[a][b]";
     QTest::newRow("two digits where the group exists") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
                                                        << "abcdefghij"
-                                                       << "$10|$11|\\U10"
-                                                       << "j|a1|J";
+                                                       << "$10|$11|\\U10|$01"
+                                                       << "j|a1|J|abcdefghij1";
 }
 
 void TestRegex::Replace()
