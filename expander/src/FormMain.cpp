@@ -134,8 +134,15 @@ void TMainForm::RichEditBeforeChange()
 
 void TMainForm::MemoParamsChange()
 {
-    const TTextChange Change = FExpansion.SetValues(
-        SplitLines(DocumentText(*MemoParams->document(), QStringLiteral("\n"))));
+    TTextChange Change;
+    try {
+        Change = FExpansion.SetValues(
+            SplitLines(DocumentText(*MemoParams->document(), QStringLiteral("\n"))));
+    } catch (...) {
+        // An expansion of earlier values must not stay on offer: the pane empties, Copy goes.
+        RichEditAfter->ReplaceText(0, RichEditAfter->Text().size(), QString());
+        throw;
+    }
     if (Change.Length != 0 || !Change.Text.isEmpty())
         RichEditAfter->ReplaceText(Change.Start, Change.Length, Change.Text);
 }

@@ -86,11 +86,20 @@ TTextChange TSnippetExpansion::SetValues(const QStringList& Values)
         Change.Text = FTemplate;
         NewChunks.append({0, Change.Text.size()});
     }
-    for (qsizetype Group = FirstGroup; Group < NewEndGroup; Group += GroupsPerCall) {
-        const qsizetype Groups = std::min(GroupsPerCall, NewEndGroup - Group);
-        const QString Text = ExpandSnippet(FTemplate, FParams, Values.mid(Group * N, Groups * N));
-        NewChunks.append({Groups, Text.size()});
-        Change.Text += Text;
+    try {
+        for (qsizetype Group = FirstGroup; Group < NewEndGroup; Group += GroupsPerCall) {
+            const qsizetype Groups = std::min(GroupsPerCall, NewEndGroup - Group);
+            const QString Text =
+                ExpandSnippet(FTemplate, FParams, Values.mid(Group * N, Groups * N));
+            NewChunks.append({Groups, Text.size()});
+            Change.Text += Text;
+        }
+    } catch (...) {
+        // The caller shows nothing now; the next values are shown anew in full.
+        FChunks.clear();
+        FValues.clear();
+        FTemplateChanged = true;
+        throw;
     }
     FChunks = FChunks.mid(0, FirstChunk) + NewChunks + FChunks.mid(EndChunk);
     FValues = Values;

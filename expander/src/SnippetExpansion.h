@@ -6,7 +6,7 @@
 // not depend on each other (each is what ExpandSnippet makes of its group of values alone), so
 // a change of the values expands again only the groups around those that changed, and reports
 // only the part of the shown text that changed. The shown text is the result text with every
-// CR LF as LF, as a text box holds its lines. Lives as long as its window; nothing here fails.
+// CR LF as LF, as a text box holds its lines. Lives as long as its window.
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,8 @@ public:
     // The template in line form and its names; the next SetValues shows all of it anew.
     void SetTemplate(const QString& TemplateLineForm, const QStringList& Params);
     // The change from the shown text of the last values to that of Values (lines of the values
-    // box, without line breaks).
+    // box, without line breaks). Raises the engine's error when the values cannot be expanded;
+    // the shown text is then to be emptied, and the next call shows all of it anew.
     TTextChange SetValues(const QStringList& Values);
 
 private:

@@ -1,3 +1,5 @@
+#include "ClassRegex.h"
+#include "Errors.h"
 #include "PlaceholderEngine.h"
 #include "SnippetExpansion.h"
 #include "TextFile.h"
@@ -56,6 +58,7 @@ private slots:
     void ChangeCoversOnlyTheGroupsThatChanged_data();
     void ChangeCoversOnlyTheGroupsThatChanged();
     void NewTemplateIsShownAnewWithTheSameValues();
+    void RefusedValuesLeaveNothingShown();
 };
 
 void TestSnippetExpansion::EveryStepShowsTheWholeExpansion_data()
@@ -206,6 +209,28 @@ void TestSnippetExpansion::NewTemplateIsShownAnewWithTheSameValues()
         QCOMPARE(Change.Text, ExpandSnippet(Template, Params, Values));
         Shown = Change.Text.size();
     }
+}
+
+// Values whose expansion is refused leave no text of earlier values behind: the caller empties
+// what it shows, and the next values are shown anew in full.
+void TestSnippetExpansion::RefusedValuesLeaveNothingShown()
+{
+    const QString Template = QStringLiteral("${a}") + QString(996, u'.') + QStringLiteral("\n");
+    const QStringList Params = {QStringLiteral("a")};
+    const QStringList Few = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    TSnippetExpansion Expansion;
+    Expansion.SetTemplate(Template, Params);
+    Expansion.SetValues(Few);
+
+    // Each "$_" inserts the whole template: together more than a result may hold.
+    QStringList TooLong = Few;
+    TooLong[1] = QStringLiteral("$_").repeated(MaxReplaceResultLength / 1000 + 1);
+    QVERIFY_THROWS_EXCEPTION(EProgramError, Expansion.SetValues(TooLong));
+
+    const TTextChange Change = Expansion.SetValues(Few);
+    QCOMPARE(Change.Start, qsizetype(0));
+    QCOMPARE(Change.Length, qsizetype(0));
+    QCOMPARE(Change.Text, ExpandSnippet(Template, Params, Few));
 }
 
 QTEST_GUILESS_MAIN(TestSnippetExpansion)

@@ -1,4 +1,5 @@
 #include "ActionList.h"
+#include "ClassRegex.h"
 #include "Controls.h"
 #include "ExpanderTexts.h"
 #include "FormMain.h"
@@ -125,6 +126,7 @@ private slots:
     void EditingAnywhereInManyValuesKeepsTheResultExact();
     void TypingInTheTemplateResetsTheValues();
     void EmptyValuesEmptyTheResultAndDisableCopy();
+    void RefusedValuesEmptyTheResultAndDisableCopy();
     void CopyOrExitEndsTheProgram_data();
     void CopyOrExitEndsTheProgram();
     void HelpAndSettingsKeys();
@@ -337,6 +339,38 @@ void TestExpanderMainForm::EmptyValuesEmptyTheResultAndDisableCopy()
     QVERIFY(!End);
     QVERIFY(Form.isVisible());
     QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+}
+
+// The pane and Copy never offer the expansion of other values than those in the box.
+void TestExpanderMainForm::RefusedValuesEmptyTheResultAndDisableCopy()
+{
+    TMainForm Form({WriteTemplate("${a}" + QByteArray(996, '.'))});
+    QVERIFY(ShowAndActivate(Form));
+    QPlainTextEdit* Box = ValuesBox(Form);
+    Box->selectAll();
+    TypeText(Box, QStringLiteral("v"));
+    QVERIFY(CopyIs(Form, true));
+
+    // One keystroke brings in enough "$_", each the whole template, to be refused.
+    const QString Many = QStringLiteral("$_").repeated(MaxReplaceResultLength / 1000 + 1);
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Many);
+    QApplication::sendEvent(Box, &Press);
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Text, QStringLiteral("置換後のテキストが長すぎます（%1 文字まで）。")
+                                 .arg(MaxReplaceResultLength));
+    QCOMPARE(ResultText(Form), QString());
+    QVERIFY(CopyIs(Form, false));
+    const std::optional<int> End = EndRequestedBy(
+        [&] { QTest::keyClick(Control<TPlainTextView>(Form, "RichEditAfter"), Qt::Key_Return); });
+    QVERIFY(!End);
+    QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+
+    // The next change that expands brings both back.
+    Box->selectAll();
+    TypeText(Box, QStringLiteral("w"));
+    QCOMPARE(ResultText(Form), Expected(TemplateText(Form), ValuesText(Form)));
+    QVERIFY(ResultText(Form).startsWith(u'w'));
+    QVERIFY(CopyIs(Form, true));
 }
 
 void TestExpanderMainForm::CopyOrExitEndsTheProgram_data()
