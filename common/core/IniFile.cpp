@@ -12,14 +12,6 @@
 
 namespace {
 
-QString JoinLines(const QList<TTextLine>& Lines)
-{
-    QString Text;
-    for (const TTextLine& Line : Lines)
-        Text += Line.Content + Line.LineEnd;
-    return Text;
-}
-
 // ASCII blanks only: an ideographic space is part of a Japanese value.
 QStringView TrimBlanks(QStringView Text)
 {
@@ -159,30 +151,153 @@ QList<TTextLine> ReadLines(const QString& FileName, const QString& LegacyEncodin
     throw EProgramError(CommonTexts::CannotWriteFile.arg(FileName));
 }
 
-// Without the whole old content a write would lose every other key, so a file that cannot be
-// read, or whose text would not give back its own bytes (a NUL, bytes invalid in its
-// encoding), is not written.
-TDecodedText ReadContentToRewrite(const QString& FileName, const QString& LegacyEncoding)
+// A line of the file as stored: its bytes, those of its line end, and the text they read as.
+struct TRawLine
+{
+    QByteArray Content;
+    QByteArray LineEnd;
+    QString Text;
+};
+
+// The file's bytes split into lines, so that a write re-encodes only the lines it changes and
+// keeps every other one as it is, bytes that its encoding cannot read included.
+class TRawFile
+{
+public:
+    TRawFile(const QByteArray& Bytes, const QString& LegacyEncoding)
+        : FLegacyEncoding(LegacyEncoding)
+    {
+        // The mark alone decides the form; the rest of the bytes is not read here.
+        FEncoding =
+            DecodeFileBytes(QByteArrayView(Bytes).first(std::min<qsizetype>(Bytes.size(), 3)),
+                            LegacyEncoding)
+                .Encoding;
+        TTextEncoding Form = FEncoding;
+        const QByteArray Mark = EncodeFileBytes(QString(), Form, LegacyEncoding);
+        FMark = Bytes.first(FEncoding == TTextEncoding::Legacy ? 0 : Mark.size());
+        FEncodingName = FEncoding == TTextEncoding::Utf16LE   ? QStringLiteral("UTF-16LE")
+                        : FEncoding == TTextEncoding::Utf16BE ? QStringLiteral("UTF-16BE")
+                        : FEncoding == TTextEncoding::Utf8    ? QStringLiteral("UTF-8")
+                                                              : LegacyEncoding;
+        Split(QByteArrayView(Bytes).sliced(FMark.size()));
+    }
+
+    QList<TRawLine> Lines;
+    // The lines that a reader sees: its text ends at the first NUL.
+    qsizetype Visible = 0;
+
+    // The bytes of a new line, and whether the file's encoding could hold it.
+    std::optional<QByteArray> Encode(const QString& Text) const
+    {
+        TTextEncoding Form = FEncoding;
+        const QByteArray Bytes = EncodeFileBytes(Text, Form, FLegacyEncoding);
+        if (Form != FEncoding)
+            return std::nullopt;
+        return Bytes.sliced(FEncoding == TTextEncoding::Legacy ? 0 : FMark.size());
+    }
+
+    // The line end of new lines: the file's first one, else the platform's.
+    QByteArray LineEnd() const
+    {
+        for (const TRawLine& Line : Lines) {
+            if (!Line.LineEnd.isEmpty())
+                return Line.LineEnd;
+        }
+        return *Encode(QStringLiteral("\n"));
+    }
+
+    QByteArray Bytes() const
+    {
+        QByteArray Result = FMark;
+        for (const TRawLine& Line : Lines)
+            Result += Line.Content + Line.LineEnd;
+        return Result;
+    }
+
+    // The whole text, for a file that must change its encoding to hold a new line.
+    QString Text() const
+    {
+        QString Result;
+        for (qsizetype Index = 0; Index < Visible; ++Index)
+            Result += Lines[Index].Text + DecodeText(Lines[Index].LineEnd, FEncodingName);
+        return Result;
+    }
+
+private:
+    void Split(QByteArrayView Body)
+    {
+        const qsizetype Unit =
+            FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE ? 2 : 1;
+        // The code of the unit at Index; -1 for a last odd byte.
+        const auto Code = [&](qsizetype Index) -> int {
+            if (Index + Unit > Body.size())
+                return -1;
+            if (Unit == 1)
+                return uchar(Body[Index]);
+            const int First = uchar(Body[Index]);
+            const int Second = uchar(Body[Index + 1]);
+            return FEncoding == TTextEncoding::Utf16LE ? First | Second << 8 : First << 8 | Second;
+        };
+        qsizetype Start = 0;
+        qsizetype Index = 0;
+        while (Index < Body.size()) {
+            const int Char = Code(Index);
+            if (Char != '\r' && Char != '\n') {
+                Index += Char < 0 ? Body.size() - Index : Unit;
+                continue;
+            }
+            qsizetype End = Index + Unit;
+            if (Char == '\r' && Code(End) == '\n')
+                End += Unit;
+            Lines.append({Body.sliced(Start, Index - Start).toByteArray(),
+                          Body.sliced(Index, End - Index).toByteArray(), QString()});
+            Start = Index = End;
+        }
+        if (Start < Body.size())
+            Lines.append({Body.sliced(Start).toByteArray(), QByteArray(), QString()});
+        Visible = Lines.size();
+        for (qsizetype Line = 0; Line < Lines.size(); ++Line) {
+            Lines[Line].Text = DecodeText(Lines[Line].Content, FEncodingName);
+            if (Lines[Line].Text.contains(QChar(0))) {
+                Visible = Line;
+                break;
+            }
+        }
+    }
+
+    QString FLegacyEncoding;
+    TTextEncoding FEncoding = TTextEncoding::Legacy;
+    QString FEncodingName;
+    QByteArray FMark;
+};
+
+QByteArray ReadBytesToRewrite(const QString& FileName)
 {
     if (!QFileInfo::exists(FileName))
         return {};
     try {
-        const QByteArray Bytes = LoadFileBytes(FileName);
-        TDecodedText Content = DecodeFileBytes(Bytes, LegacyEncoding);
-        TTextEncoding Encoding = Content.Encoding;
-        if (EncodeFileBytes(Content.Text, Encoding, LegacyEncoding) == Bytes)
-            return Content;
+        return LoadFileBytes(FileName);
     } catch (const EProgramError&) {
+        // Without the old content a write would lose every other key.
+        RaiseCannotWrite(FileName);
     }
-    RaiseCannotWrite(FileName);
 }
 
-void WriteLines(const QString& FileName, const QList<TTextLine>& Lines, TTextEncoding Encoding,
-                const QString& LegacyEncoding)
+void WriteBytes(const QString& FileName, const QByteArray& Bytes)
 {
     try {
         CreateMissingPrivateDirectories(QFileInfo(FileName).absolutePath());
-        WriteUserFile(FileName, JoinLines(Lines), Encoding, LegacyEncoding);
+        WriteUserFileBytes(FileName, Bytes);
+    } catch (const EFileCreateError&) {
+        RaiseCannotWrite(FileName);
+    }
+}
+
+void WriteText(const QString& FileName, const QString& Text, const QString& LegacyEncoding)
+{
+    try {
+        CreateMissingPrivateDirectories(QFileInfo(FileName).absolutePath());
+        WriteUserFile(FileName, Text, TTextEncoding::Legacy, LegacyEncoding);
     } catch (const EFileCreateError&) {
         RaiseCannotWrite(FileName);
     }
@@ -231,42 +346,68 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
     if (Section.contains(u'\r') || Section.contains(u'\n') || Ident.contains(u'\r') ||
         Ident.contains(u'\n') || Value.contains(u'\r') || Value.contains(u'\n'))
         RaiseCannotWrite(FFileName);
-    const TDecodedText Content = ReadContentToRewrite(FFileName, FLegacyEncoding);
-    QList<TTextLine> Lines = SplitLinesKeepingEnds(Content.Text);
-    const QString LineEnd = LineBreakToKeep(Content.Text);
+    TRawFile File(ReadBytesToRewrite(FFileName), FLegacyEncoding);
     const QString KeyLine = Ident + u'=' + Value;
+    const QByteArray LineEnd = File.LineEnd();
+    QList<TRawLine>& Lines = File.Lines;
 
-    const qsizetype Header = FindSection(Lines, Section);
+    // Index: where the key line goes; Replace: whether it takes the place of the line there.
+    qsizetype Index = -1;
+    bool Replace = false;
+    QList<TRawLine> Added;
+    qsizetype Header = -1;
+    for (qsizetype Line = 0; Line < File.Visible && Header < 0; ++Line) {
+        const std::optional<QStringView> Name = SectionNameOf(Lines[Line].Text);
+        if (Name && SameName(*Name, Section))
+            Header = Line;
+    }
     if (Header < 0) {
-        if (!Lines.isEmpty() && Lines.last().LineEnd.isEmpty())
-            Lines.last().LineEnd = LineEnd;
-        Lines.append({u'[' + Section + u']', LineEnd});
-        Lines.append({KeyLine, LineEnd});
-        WriteLines(FFileName, Lines, Content.Encoding, FLegacyEncoding);
-        return;
-    }
-
-    qsizetype LastKey = Header;
-    for (qsizetype Index = Header + 1; Index < Lines.size(); ++Index) {
-        if (SectionNameOf(Lines[Index].Content))
-            break;
-        const std::optional<TKeyLine> Key = KeyLineOf(Lines[Index].Content);
-        if (!Key)
-            continue;
-        if (SameName(Key->Ident, Ident)) {
-            Lines[Index].Content = KeyLine;
-            WriteLines(FFileName, Lines, Content.Encoding, FLegacyEncoding);
-            return;
+        Index = File.Visible;
+        const QString HeaderLine = u'[' + Section + u']';
+        Added.append({File.Encode(HeaderLine).value_or(QByteArray()), LineEnd, HeaderLine});
+    } else {
+        qsizetype LastKey = Header;
+        for (qsizetype Line = Header + 1; Line < File.Visible; ++Line) {
+            if (SectionNameOf(Lines[Line].Text))
+                break;
+            const std::optional<TKeyLine> Key = KeyLineOf(Lines[Line].Text);
+            if (!Key)
+                continue;
+            if (SameName(Key->Ident, Ident)) {
+                Index = Line;
+                Replace = true;
+                break;
+            }
+            LastKey = Line;
         }
-        LastKey = Index;
+        // After the section's last key, so that blank lines and comments that lead into the
+        // next section stay in front of it.
+        if (Index < 0)
+            Index = LastKey + 1;
     }
-    // After the section's last key, so that blank lines and comments that lead into the next
-    // section stay in front of it. A last line without a line end keeps that state.
-    TTextLine Added{KeyLine, LineEnd};
-    if (Lines[LastKey].LineEnd.isEmpty())
-        std::swap(Lines[LastKey].LineEnd, Added.LineEnd);
-    Lines.insert(LastKey + 1, Added);
-    WriteLines(FFileName, Lines, Content.Encoding, FLegacyEncoding);
+    Added.append({File.Encode(KeyLine).value_or(QByteArray()), LineEnd, KeyLine});
+    if (Replace) {
+        Added.last().LineEnd = Lines[Index].LineEnd;
+        Lines.remove(Index);
+    } else if (Index > 0 && Lines[Index - 1].LineEnd.isEmpty()) {
+        // A last line without a line end keeps that state; what follows it starts a line.
+        Lines[Index - 1].LineEnd = LineEnd;
+        if (Header >= 0 && Index == Lines.size())
+            Added.last().LineEnd.clear();
+    }
+    for (qsizetype Line = 0; Line < Added.size(); ++Line)
+        Lines.insert(Index + Line, Added[Line]);
+    File.Visible += Added.size() - (Replace ? 1 : 0);
+
+    bool Encodable = true;
+    for (const TRawLine& Line : Added)
+        Encodable = Encodable && File.Encode(Line.Text).has_value();
+    if (Encodable)
+        WriteBytes(FFileName, File.Bytes());
+    else
+        // Where the file's encoding cannot hold the new text, the whole text moves to a form
+        // that holds every character.
+        WriteText(FFileName, File.Text(), FLegacyEncoding);
 }
 
 void TIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)

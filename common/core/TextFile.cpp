@@ -256,8 +256,12 @@ QStringList ReadTextLines(const QString& FileName, const QString& LegacyEncoding
 TTextEncoding WriteUserFile(const QString& FileName, QStringView Text, TTextEncoding Encoding,
                             const QString& LegacyEncoding)
 {
-    const QByteArray Bytes = EncodeFileBytes(Text, Encoding, LegacyEncoding);
+    WriteUserFileBytes(FileName, EncodeFileBytes(Text, Encoding, LegacyEncoding));
+    return Encoding;
+}
 
+void WriteUserFileBytes(const QString& FileName, QByteArrayView Bytes)
+{
     const QFileInfo Target(FileName);
     const QString AbsolutePath = Target.absoluteFilePath();
     // QSaveFile refuses these two with texts of its own rather than the system's.
@@ -278,5 +282,4 @@ TTextEncoding WriteUserFile(const QString& FileName, QStringView Text, TTextEnco
     // tries to remove the file.
     if (!File.commit() || !Written)
         throw EFileCreateError(AbsolutePath, Written ? File.errorString() : WriteFailure);
-    return Encoding;
 }

@@ -99,3 +99,5 @@ void CreateMissingPrivateDirectories(const QString& Directory);
 TTextEncoding WriteUserFile(const QString& FileName, QStringView Text,
                             TTextEncoding Encoding = TTextEncoding::Legacy,
                             const QString& LegacyEncoding = LegacyEncodingName());
+// The bytes as they are, replacing the file in the same way as WriteUserFile.
+void WriteUserFileBytes(const QString& FileName, QByteArrayView Bytes);

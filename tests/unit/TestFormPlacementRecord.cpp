@@ -57,6 +57,7 @@ private slots:
     void ShowStateOfShowCmd();
     void WriteGivesAllKeysInOrder();
     void OtherSectionWrittenBetweenSavesSurvives();
+    void SaveKeepsTheBytesOfOtherLines();
     void Read_data();
     void Read();
     void FitRectOntoScreens_data();
@@ -173,6 +174,32 @@ void TestFormPlacementRecord::OtherSectionWrittenBetweenSavesSurvives()
     QVERIFY(Settings.ReadBool(QStringLiteral("Setting"), QStringLiteral("VerticalLayout"), false));
     QCOMPARE(Describe(ReadFormPlacement(Placement, Section, Screen, Current, CurrentValues)),
              QStringLiteral("-5,0,95,50; 0; 99,8"));
+}
+
+// Lines that a save does not change keep their bytes, even those that no encoding reads back.
+void TestFormPlacementRecord::SaveKeepsTheBytesOfOtherLines()
+{
+    const QByteArray Before = "; \x90\xDD\x92\xE8 (Shift_JIS)\r\n"
+                              "[Setting]\r\n"
+                              "BaseDirectory=/home/u/\xFF\xFEsnippet\r\n"
+                              "[MainForm]\r\n"
+                              "ShowCmd=1\r\n";
+    const QByteArray After = "; \x81\x82 stray bytes\r\n"
+                             "[Other]\r\n"
+                             "Key=\xE3\x81\r\n";
+    WriteFileBytes(FPath, Before + After);
+    TIniFile IniFile(FPath, QStringLiteral("UTF-8"));
+    WriteFormPlacement(IniFile, Section, SampleRecord(), QSize(1920, 1080), {});
+    QCOMPARE(ReadFileBytes(FPath), Before.chopped(11) +
+                                       "ShowCmd=3\r\n"
+                                       "FormVersion=0\r\n"
+                                       "Flags=0\r\n"
+                                       "PixelsPerInch=96\r\n"
+                                       "MinMaxPos(1920x1080)=-1,-1,-1,-1\r\n"
+                                       "MinMaxPos=-1,-1,-1,-1\r\n"
+                                       "NormPos(1920x1080)=10,20,410,320\r\n"
+                                       "NormPos=10,20,410,320\r\n" +
+                                       After);
 }
 
 void TestFormPlacementRecord::Read_data()

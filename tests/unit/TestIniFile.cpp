@@ -292,6 +292,24 @@ void TestIniFile::Write_data()
     QTest::newRow("mark only") << "UTF-8" << QByteArray("\xEF\xBB\xBF") << "S"
                                << "K"
                                << "v" << QByteArray("\xEF\xBB\xBF[S]\nK=v\n");
+    // The lines that a write does not change keep their bytes, whatever they are.
+    QTest::newRow("bytes invalid in the encoding")
+        << "UTF-8" << QByteArray("[A]\r\nx=\x82\xA0\r\n; \xFF\r\n[B]\r\ny=\xE3\x81\r\n") << "A"
+        << "z"
+        << "3" << QByteArray("[A]\r\nx=\x82\xA0\r\nz=3\r\n; \xFF\r\n[B]\r\ny=\xE3\x81\r\n");
+    QTest::newRow("bytes invalid in the legacy encoding, replaced")
+        << "Shift_JIS" << QByteArray("[A]\r\nx=\x82\r\ny=\xFF\xFE\r\n") << "A"
+        << "x" << u"い"_qs << QByteArray("[A]\r\nx=\x82\xA2\r\ny=\xFF\xFE\r\n");
+    // The text ends at the NUL: the key goes where it is read, and the rest stays.
+    QTest::newRow("NUL in the file")
+        << "UTF-8" << QByteArray("[A]\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 25) << "A"
+        << "z"
+        << "3" << QByteArray("[A]\r\nz=3\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 30);
+    QTest::newRow("UTF-16LE, invalid unit kept")
+        << "UTF-8"
+        << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\n"_qs) + QByteArray("\x00\xDC\r\0\n\0", 6) << "S"
+        << "B" << u"あ"_qs
+        << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\nB=あ\r\n"_qs) + QByteArray("\x00\xDC\r\0\n\0", 6);
     QTest::newRow("UTF-16LE mark kept")
         << "UTF-8"
         << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\n"_qs) << "S"
@@ -378,20 +396,13 @@ void TestIniFile::RefusedRewrite_data()
     QTest::addColumn<QString>("Value");
 
     const QByteArray Sample = "[A]\r\nx=1\r\n[B]\r\ny=2\r\n";
-    // Its text ends at the NUL, so writing it back would drop [B].
-    QTest::newRow("NUL in the file") << QByteArray("[A]\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 25) << "z"
-                                     << "3";
-    // Read as U+FFFD, which would be written back in place of the bytes.
-    QTest::newRow("bytes invalid in the encoding")
-        << QByteArray("[A]\r\nx=\x82\xA0\r\n[B]\r\ny=2\r\n") << "z"
-        << "3";
     QTest::newRow("line break in the value") << Sample << "z"
                                              << "3\r\n[C]\r\nw=4";
     QTest::newRow("line feed in the key") << Sample << "z\nw"
                                           << "3";
 }
 
-// Where the file could not hold the write, or keep what it holds, nothing is written.
+// A write that would smuggle in further keys changes nothing.
 void TestIniFile::RefusedRewrite()
 {
     QFETCH(QByteArray, Bytes);
