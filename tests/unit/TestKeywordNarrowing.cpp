@@ -1,6 +1,7 @@
 #include "ClassSnippet.h"
 #include "KeywordNarrowing.h"
 
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -68,7 +69,11 @@ private slots:
     void KeystrokesGiveTheRebuild_data();
     void KeystrokesGiveTheRebuild();
     void RandomKeystrokesGiveTheRebuild();
+    void BackspaceRestoresEarlierResult();
+    void InvalidateTakesChangedRecords_data();
     void InvalidateTakesChangedRecords();
+    void FoundWordRanges_data();
+    void FoundWordRanges();
 };
 
 void TestKeywordNarrowing::BuildWordList_data()
@@ -290,13 +295,11 @@ void TestKeywordNarrowing::RandomKeystrokesGiveTheRebuild()
     TSnippetList Narrowed(TSnippetList::ReferencesRecords);
     TKeywordNarrowing Narrowing;
     QString Boxes[2];
-    QStringList Previous;
-    int Filtered = 0;
-    int Rebuilt = 0;
-    for (int Keystroke = 0; Keystroke < 5000; ++Keystroke) {
+    QMap<TKeywordNarrowing::TWay, int> Ways;
+    for (int Keystroke = 0; Keystroke < 8000; ++Keystroke) {
         QString& Box = Boxes[Random.bounded(4) == 0 ? 1 : 0];
         const qsizetype Position = Random.bounded(int(Box.size()) + 1);
-        switch (Random.bounded(8)) {
+        switch (Random.bounded(12)) {
         case 0:
         case 1:
             Box.remove(Position - 1, Position > 0 ? 1 : 0);
@@ -307,38 +310,125 @@ void TestKeywordNarrowing::RandomKeystrokesGiveTheRebuild()
         case 3:
             Box.insert(Position, Alphabet[Random.bounded(int(Alphabet.size()))]);
             break;
+        case 4:
+        case 5:
+        case 6:
+            // Backspace at the end, often several in a row, back through the words typed.
+            Box.chop(1 + Random.bounded(3));
+            break;
         default:
             Box.append(Alphabet[Random.bounded(int(Alphabet.size()))]);
             break;
         }
         const QStringList WordList = ::BuildWordList(Boxes[0], Boxes[1]);
-        ++(TKeywordNarrowing::OnlyNarrows(Previous, WordList) ? Filtered : Rebuilt);
-        Previous = WordList;
-        Narrowing.Narrow(All, WordList, Narrowed);
+        ++Ways[Narrowing.Narrow(All, WordList, Narrowed)];
         QVERIFY2(TitlesOf(Narrowed) == RebuiltTitles(All, WordList),
                  qPrintable(Boxes[0] + u'|' + Boxes[1]));
     }
-    // Both ways were taken often enough to be compared.
-    QVERIFY(Filtered > 1000);
-    QVERIFY(Rebuilt > 1000);
+    // Every way was taken often enough to be compared.
+    using TWay = TKeywordNarrowing::TWay;
+    for (const auto& [Way, Least] :
+         {std::pair{TWay::Restored, 1000}, {TWay::Filtered, 1000}, {TWay::Rebuilt, 300}})
+        QVERIFY2(Ways[Way] > Least, qPrintable(QString::number(Ways[Way])));
 }
 
-void TestKeywordNarrowing::InvalidateTakesChangedRecords()
+void TestKeywordNarrowing::BackspaceRestoresEarlierResult()
 {
+    using TWay = TKeywordNarrowing::TWay;
     TSnippetList All(TSnippetList::OwnsRecords);
     FillList(All, FixtureTitles);
     TSnippetList Narrowed(TSnippetList::ReferencesRecords);
     TKeywordNarrowing Narrowing;
-    Narrowing.Narrow(All, {"mail"}, Narrowed);
+    const auto Step = [&](const QString& Boxes) {
+        const TWay Way = Narrowing.Narrow(All, WordListOf(Boxes), Narrowed);
+        return TitlesOf(Narrowed) == RebuiltTitles(All, WordListOf(Boxes)) ? Way : TWay(-1);
+    };
+    QCOMPARE(Step("m"), TWay::Rebuilt);
+    QCOMPARE(Step("ma"), TWay::Filtered);
+    QCOMPARE(Step("mail h"), TWay::Filtered);
+    QCOMPARE(Step("mail hx"), TWay::Filtered);
+    QCOMPARE(Step("mail h"), TWay::Restored);
+    QCOMPARE(Step("ma"), TWay::Restored);
+    // A word edited in the middle goes back to the result it still narrows.
+    QCOMPARE(Step("mx"), TWay::Filtered);
+    QCOMPARE(Step("m"), TWay::Restored);
+    QCOMPARE(Step(""), TWay::Rebuilt);
+    QCOMPARE(Step("\"\""), TWay::Rebuilt);
+    QCOMPARE(Step("\"\""), TWay::Restored);
+}
+
+void TestKeywordNarrowing::InvalidateTakesChangedRecords_data()
+{
+    QTest::addColumn<QStringList>("Before");
+    QTest::addColumn<QStringList>("After");
+
+    // Without Invalidate, "mailb" would only filter the matches of "mail" before the change.
+    QTest::newRow("narrowing") << QStringList{"mail"} << QStringList{"mailb", "mail"};
+    // Without Invalidate, Backspace would take back the matches of "mail" before the change.
+    QTest::newRow("Backspace") << QStringList{"mail", "mailb"} << QStringList{"mail"};
+}
+
+void TestKeywordNarrowing::InvalidateTakesChangedRecords()
+{
+    QFETCH(QStringList, Before);
+    QFETCH(QStringList, After);
+
+    TSnippetList All(TSnippetList::OwnsRecords);
+    FillList(All, FixtureTitles);
+    TSnippetList Narrowed(TSnippetList::ReferencesRecords);
+    TKeywordNarrowing Narrowing;
+    for (const QString& Word : Before)
+        Narrowing.Narrow(All, {Word}, Narrowed);
 
     FillList(All, {"mailbox"});
     All.Remove(All.Find(FixturePath("Header Mail")));
     Narrowing.Invalidate();
-    // Without Invalidate, "mailb" would only filter the matches of "mail" before the change.
-    Narrowing.Narrow(All, {"mailb"}, Narrowed);
-    QCOMPARE(TitlesOf(Narrowed), QStringList{"mailbox"});
-    Narrowing.Narrow(All, {"mail"}, Narrowed);
+    for (const QString& Word : After) {
+        Narrowing.Narrow(All, {Word}, Narrowed);
+        QVERIFY2(TitlesOf(Narrowed) == RebuiltTitles(All, {Word}), qPrintable(Word));
+    }
     QCOMPARE(TitlesOf(Narrowed), (QStringList{"Mail Header", "Mail  Header", "mailbox"}));
+}
+
+void TestKeywordNarrowing::FoundWordRanges_data()
+{
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<QStringList>("WordList");
+    // Start and length of each range, one after another.
+    QTest::addColumn<QList<qsizetype>>("Ranges");
+
+    QTest::newRow("no words") << "Mail Header" << QStringList() << QList<qsizetype>();
+    QTest::newRow("case of the title kept")
+        << "Mail Header" << QStringList{"head"} << QList<qsizetype>{5, 4};
+    QTest::newRow("two words in title order")
+        << "Mail Header" << QStringList{"header", "mail"} << QList<qsizetype>{0, 4, 5, 6};
+    QTest::newRow("every occurrence")
+        << "a-a-a" << QStringList{"a"} << QList<qsizetype>{0, 1, 2, 1, 4, 1};
+    QTest::newRow("overlapping occurrences merged")
+        << "aaa" << QStringList{"aa"} << QList<qsizetype>{0, 3};
+    QTest::newRow("adjacent words merged")
+        << "mailbox" << QStringList{"box", "mail"} << QList<qsizetype>{0, 7};
+    QTest::newRow("word inside another")
+        << "Mail Header" << QStringList{"ead", "header"} << QList<qsizetype>{5, 6};
+    QTest::newRow("empty word marks nothing")
+        << "Mail" << QStringList{"", "ai"} << QList<qsizetype>{1, 2};
+    QTest::newRow("full-width letters by their own case")
+        << u"ＭＡＩＬ ｍａｉｌ"_qs << QStringList{u"ＭＡ"_qs} << QList<qsizetype>{0, 2};
+    QTest::newRow("Japanese") << u"お知らせ　メール"_qs << QStringList{u"メール"_qs}
+                              << QList<qsizetype>{5, 3};
+    QTest::newRow("word not in the title") << "memo" << QStringList{"mail"} << QList<qsizetype>();
+}
+
+void TestKeywordNarrowing::FoundWordRanges()
+{
+    QFETCH(QString, Title);
+    QFETCH(QStringList, WordList);
+    QFETCH(QList<qsizetype>, Ranges);
+
+    QList<qsizetype> Found;
+    for (const TTextRange& Range : ::FoundWordRanges(Title, WordList))
+        Found << Range.Start << Range.Length;
+    QCOMPARE(Found, Ranges);
 }
 
 QTEST_GUILESS_MAIN(TestKeywordNarrowing)

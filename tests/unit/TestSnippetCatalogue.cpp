@@ -2,6 +2,7 @@
 #include "SnippetCatalogue.h"
 #include "SnippetTreeModel.h"
 #include "TestFiles.h"
+#include "ViewerTexts.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@ private slots:
     void RescanLeavesNothingThatRefersToOldRecords();
     void NothingSelectedWhenNothingMatches();
     void RefreshesLeaveNoRecordsBehind();
+    void TreeMarksTheWordsOfItsSnippets();
+    void NarrowedCountText_data();
+    void NarrowedCountText();
 
 private:
     QString MakeFile(const QString& RelativePath);
@@ -155,6 +159,54 @@ void TestSnippetCatalogue::RefreshesLeaveNoRecordsBehind()
         }
     }
     QCOMPARE(TSnippet::LiveCount(), Before);
+}
+
+// The folder "mail" is named by a word too, but only titles are searched, so only titles are
+// marked; a new refresh marks its own words.
+void TestSnippetCatalogue::TreeMarksTheWordsOfItsSnippets()
+{
+    MakeFile(u"mail/mail and MAIL.snippet"_qs);
+    TSnippetCatalogue Catalogue;
+    QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+    const auto Marks = [&Catalogue](const QString& Title) {
+        const QAbstractItemModel& Model = Catalogue.TreeModel();
+        const QModelIndexList Found = Model.match(Model.index(0, 0), Qt::DisplayRole, Title, 1,
+                                                  Qt::MatchExactly | Qt::MatchRecursive);
+        QStringList Marked;
+        if (Found.isEmpty())
+            return QStringList{u"no node"_qs};
+        for (const TTextRange& Range :
+             Found.first().data(TSnippetTreeModel::FoundRangesRole).value<QList<TTextRange>>())
+            Marked.append(Title.mid(Range.Start, Range.Length));
+        return Marked;
+    };
+
+    Catalogue.RefreshSnippetTree(u"mail a"_qs, QString(), FBase);
+    QCOMPARE(Marks(u"mail and MAIL"_qs), (QStringList{"mail", "a", "MAIL"}));
+    QCOMPARE(Marks(u"mail"_qs), QStringList());
+    Catalogue.RefreshSnippetTree(u"and"_qs, u"M"_qs, FBase);
+    QCOMPARE(Marks(u"mail and MAIL"_qs), (QStringList{"m", "and", "M"}));
+    Catalogue.RefreshSnippetTree(QString(), QString(), FBase);
+    QCOMPARE(Marks(u"mail and MAIL"_qs), QStringList());
+    QCOMPARE(Marks(u"top"_qs), QStringList());
+}
+
+void TestSnippetCatalogue::NarrowedCountText_data()
+{
+    QTest::addColumn<int>("Count");
+    QTest::addColumn<QString>("Text");
+
+    QTest::newRow("none") << 0 << ViewerTexts::NoSnippetFound;
+    QTest::newRow("one") << 1 << u"1 件"_qs;
+    QTest::newRow("large, without separators") << 100000 << u"100000 件"_qs;
+}
+
+void TestSnippetCatalogue::NarrowedCountText()
+{
+    QFETCH(int, Count);
+    QFETCH(QString, Text);
+
+    QCOMPARE(::NarrowedCountText(Count), Text);
 }
 
 QTEST_GUILESS_MAIN(TestSnippetCatalogue)

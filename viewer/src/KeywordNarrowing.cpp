@@ -1,7 +1,6 @@
 #include "KeywordNarrowing.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 
 namespace {
@@ -105,33 +104,75 @@ bool TitleHoldsEveryWord(std::u16string_view LowerTitle, const QStringList& Word
     });
 }
 
-void TKeywordNarrowing::Narrow(const TSnippetList& All, const QStringList& WordList,
-                               TSnippetList& Narrowed)
+QList<TTextRange> FoundWordRanges(const QString& Title, const QStringList& WordList)
 {
-    if (!FTitlesIndexed)
-        IndexTitles(All);
-    const auto Fails = [&](int Record) { return !RecordMatches(Record, WordList); };
-    if (FWordList && OnlyNarrows(*FWordList, WordList)) {
-        // The new matches lie among the last ones, which keep the order of All.
-        std::erase_if(FMatches, Fails);
-    } else {
-        FMatches.clear();
-        for (int Record = 0; Record < All.Count(); ++Record) {
-            if (!Fails(Record))
-                FMatches.push_back(Record);
+    const QString Lower = AsciiLowerCase(Title);
+    std::vector<TTextRange> Found;
+    for (const QString& Word : WordList) {
+        if (Word.isEmpty())
+            continue;
+        for (qsizetype At = Lower.indexOf(Word); At >= 0; At = Lower.indexOf(Word, At + 1))
+            Found.push_back({At, Word.size()});
+    }
+    std::sort(Found.begin(), Found.end(),
+              [](const TTextRange& A, const TTextRange& B) { return A.Start < B.Start; });
+    QList<TTextRange> Merged;
+    for (const TTextRange& Range : Found) {
+        if (!Merged.isEmpty() && Range.Start <= Merged.last().Start + Merged.last().Length) {
+            TTextRange& Last = Merged.last();
+            Last.Length = std::max(Last.Length, Range.Start + Range.Length - Last.Start);
+        } else {
+            Merged.append(Range);
         }
     }
-    FWordList = WordList;
+    return Merged;
+}
+
+TKeywordNarrowing::TWay TKeywordNarrowing::Narrow(const TSnippetList& All,
+                                                  const QStringList& WordList,
+                                                  TSnippetList& Narrowed)
+{
+    // Deep enough for any phrase typed in one go; older results are searched again if need be.
+    constexpr std::size_t MaxResults = 64;
+
+    if (!FTitlesIndexed)
+        IndexTitles(All);
+    // The results that the new words do not narrow are of no further use: the ones above the
+    // result kept all lie inside it.
+    while (!FResults.empty() && FResults.back().WordList != WordList &&
+           !OnlyNarrows(FResults.back().WordList, WordList))
+        FResults.pop_back();
+    TWay Way = TWay::Restored;
+    if (FResults.empty() || FResults.back().WordList != WordList) {
+        TResult Next{WordList, {}};
+        const auto Matches = [&](int Record) { return RecordMatches(Record, WordList); };
+        if (FResults.empty()) {
+            Way = TWay::Rebuilt;
+            for (int Record = 0; Record < All.Count(); ++Record) {
+                if (Matches(Record))
+                    Next.Matches.push_back(Record);
+            }
+        } else {
+            // The new matches lie among the kept ones, which keep the order of All. Those of
+            // no words are every snippet: filtering them searches every title.
+            Way = FResults.back().WordList.isEmpty() ? TWay::Rebuilt : TWay::Filtered;
+            const std::vector<int>& Kept = FResults.back().Matches;
+            std::copy_if(Kept.begin(), Kept.end(), std::back_inserter(Next.Matches), Matches);
+        }
+        if (FResults.size() == MaxResults)
+            FResults.erase(FResults.begin());
+        FResults.push_back(std::move(Next));
+    }
     Narrowed.Clear();
-    for (int Record : FMatches)
+    for (int Record : FResults.back().Matches)
         Narrowed.Add(All.Items(Record));
+    return Way;
 }
 
 void TKeywordNarrowing::Invalidate()
 {
     FTitlesIndexed = false;
-    FWordList.reset();
-    FMatches.clear();
+    FResults.clear();
 }
 
 void TKeywordNarrowing::IndexTitles(const TSnippetList& All)

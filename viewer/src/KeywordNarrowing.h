@@ -5,6 +5,7 @@
 
 #include "ClassSnippet.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,15 +27,35 @@ bool TitleHoldsEveryWord(std::u16string_view LowerTitle, const QStringList& Word
 // ends at its first NUL.
 QStringList BuildWordList(const QString& Word1, const QString& Word2);
 
-// Keeps the matches of the last narrowing, so that a keystroke that only narrows the words
-// filters those instead of the whole catalogue; the result is the same either way. The
-// catalogue holds one for its whole life.
+// Where each word lies in Title, by the case rule of TitleHoldsEveryWord: every occurrence of
+// every non-empty word, overlapping and adjacent ones merged, in order. Title's positions,
+// since lower-casing keeps every code unit where it was.
+struct TTextRange
+{
+    qsizetype Start;
+    qsizetype Length;
+    friend bool operator==(const TTextRange&, const TTextRange&) = default;
+};
+QList<TTextRange> FoundWordRanges(const QString& Title, const QStringList& WordList);
+
+// Keeps the matches of earlier keystrokes, so that a keystroke that only narrows the words
+// filters the last ones instead of the whole catalogue, and one that widens them again
+// (Backspace) takes an earlier result back; the result is the same either way. The catalogue
+// holds one for its whole life.
 class TKeywordNarrowing
 {
 public:
+    // How a result came about; only tests and the benchmark ask.
+    enum class TWay
+    {
+        Restored, // the words of a kept result
+        Filtered, // a kept result filtered
+        Rebuilt,  // every title searched
+    };
+
     // Refills Narrowed with the records of All that match WordList, in their order in All.
-    void Narrow(const TSnippetList& All, const QStringList& WordList, TSnippetList& Narrowed);
-    // Forgets the last matches. To be called whenever All gains or loses records (a scan
+    TWay Narrow(const TSnippetList& All, const QStringList& WordList, TSnippetList& Narrowed);
+    // Forgets every kept result. To be called whenever All gains or loses records (a scan
     // included) or a title in it changes, before the next Narrow.
     void Invalidate();
 
@@ -53,11 +74,17 @@ private:
         qsizetype Start;
         qsizetype Length; // -1: no snippet, which never matches
     };
+    // The matches of WordList: positions in All.
+    struct TResult
+    {
+        QStringList WordList;
+        std::vector<int> Matches;
+    };
+
     bool FTitlesIndexed = false;
     std::u16string FTitles;
     std::vector<TTitleSpan> FTitleSpans;
-    // The words that FMatches matches; none when FMatches is not to be trusted.
-    std::optional<QStringList> FWordList;
-    // Positions in All.
-    std::vector<int> FMatches;
+    // Each result narrows the one below it, the last keystroke's on top: going back along the
+    // typed words finds its result here.
+    std::vector<TResult> FResults;
 };

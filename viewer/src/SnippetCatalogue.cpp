@@ -1,6 +1,12 @@
 #include "SnippetCatalogue.h"
 
 #include "SnippetTreeModel.h"
+#include "ViewerTexts.h"
+
+QString NarrowedCountText(qsizetype Count)
+{
+    return Count == 0 ? ViewerTexts::NoSnippetFound : ViewerTexts::SnippetsFoundFormat.arg(Count);
+}
 
 TSnippetCatalogue::TSnippetCatalogue()
     : FTreeModel(std::make_unique<TSnippetTreeModel>()),
@@ -38,14 +44,21 @@ void TSnippetCatalogue::FillAllSnippetList(const QStringList& Paths)
 void TSnippetCatalogue::RefreshSnippetTree(const QString& Word1, const QString& Word2,
                                            const QString& BaseDirectory)
 {
-    NarrowSnippets(Word1, Word2);
-    FTreeModel->BuildSnippetTree(FNarrowedSnippetList, BaseDirectory);
+    const QStringList WordList = BuildWordList(Word1, Word2);
+    FNarrowing.Narrow(FAllSnippetList, WordList, FNarrowedSnippetList);
+    FTreeModel->BuildSnippetTree(FNarrowedSnippetList, BaseDirectory, WordList);
     SelectFirstSnippet();
 }
 
 void TSnippetCatalogue::NarrowSnippets(const QString& Word1, const QString& Word2)
 {
     FNarrowing.Narrow(FAllSnippetList, BuildWordList(Word1, Word2), FNarrowedSnippetList);
+}
+
+void TSnippetCatalogue::ClearSnippetTree()
+{
+    FTreeModel->Clear();
+    FNarrowedSnippetList.Clear();
 }
 
 void TSnippetCatalogue::SelectFirstSnippet()

@@ -14,6 +14,9 @@
 
 class TSnippetTreeModel;
 
+// What the status bar says after a narrowing that left Count snippets.
+QString NarrowedCountText(qsizetype Count);
+
 class TSnippetCatalogue
 {
 public:
@@ -33,6 +36,8 @@ public:
     void RefreshSnippetTree(const QString& Word1, const QString& Word2,
                             const QString& BaseDirectory);
     void NarrowSnippets(const QString& Word1, const QString& Word2);
+    // Empties the tree and the narrowed list until the next RefreshSnippetTree; the records stay.
+    void ClearSnippetTree();
     void SelectFirstSnippet();
     // The record of the selected node, folder or snippet, or none.
     TSnippet* SelectedSnippet() const;

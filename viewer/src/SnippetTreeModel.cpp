@@ -74,12 +74,14 @@ TSnippetTreeModel::TSnippetTreeModel(QObject* Parent) : QAbstractItemModel(Paren
 
 TSnippetTreeModel::~TSnippetTreeModel() = default;
 
-void TSnippetTreeModel::BuildSnippetTree(const TSnippetList& Narrowed, const QString& BaseDirectory)
+void TSnippetTreeModel::BuildSnippetTree(const TSnippetList& Narrowed, const QString& BaseDirectory,
+                                         const QStringList& FoundWords)
 {
     beginResetModel();
     const qsizetype PreviousFolderCount = FFolders.size();
     ClearContent();
     FBaseDirectory = BaseDirectory;
+    FFoundWords = FoundWords;
     // The vectors keep their capacity from one keystroke to the next.
     FNodes.reserve(Narrowed.Count() + 1);
     FChildren.reserve(Narrowed.Count());
@@ -191,6 +193,10 @@ QVariant TSnippetTreeModel::data(const QModelIndex& Index, int Role) const
         return Node.Folder < 0 ? Node.Record->Title() : FFolders[Node.Folder].Name;
     case ImageIndexRole:
         return Node.Folder < 0 ? SnippetImageIndex : FolderImageIndex;
+    case FoundRangesRole:
+        return QVariant::fromValue(Node.Folder < 0 && !FFoundWords.isEmpty()
+                                       ? FoundWordRanges(Node.Record->Title(), FFoundWords)
+                                       : QList<TTextRange>());
     default:
         return {};
     }
@@ -210,6 +216,7 @@ void TSnippetTreeModel::ClearContent()
     // The keys view the names, so they go first.
     FFolderNodes.clear();
     FFolders.clear();
+    FFoundWords.clear();
     FNodes.resize(1);
     FNodes[0].ChildCount = 0;
     FChildren.clear();

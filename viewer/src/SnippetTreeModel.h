@@ -6,6 +6,7 @@
 // the folder records belong to the content of one build and die with it.
 
 #include "ClassSnippet.h"
+#include "KeywordNarrowing.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -32,6 +33,10 @@ public:
     {
         // int: the node's image in the viewer's image list
         ImageIndexRole = Qt::UserRole,
+        // QList<TTextRange>: where the words of the build lie in a snippet node's title; empty
+        // for a folder node, whose name was not searched. Found when a view asks, so that only
+        // the rows painted pay for it.
+        FoundRangesRole,
     };
     enum TImageIndex
     {
@@ -44,7 +49,9 @@ public:
 
     // Replaces the content by the records of Narrowed, each under the folder nodes of its
     // path relative to BaseDirectory, in their order; destroys the folder records it replaces.
-    void BuildSnippetTree(const TSnippetList& Narrowed, const QString& BaseDirectory);
+    // FoundWords: the words that narrowed them, for FoundRangesRole.
+    void BuildSnippetTree(const TSnippetList& Narrowed, const QString& BaseDirectory,
+                          const QStringList& FoundWords = {});
     // An empty tree, so that nothing refers to records about to be destroyed.
     void Clear();
     // Finds or creates the folder nodes of RelativePath's directories below the base directory
@@ -125,6 +132,7 @@ private:
     int NodeOf(const QModelIndex& Index) const;
 
     QString FBaseDirectory;
+    QStringList FFoundWords;
     std::vector<TNode> FNodes;
     std::vector<int> FChildren;
     std::vector<TFolder> FFolders;

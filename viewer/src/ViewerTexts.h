@@ -21,6 +21,9 @@ inline const QString SearchFailed = QStringLiteral("ファイル検索が失敗�
 
 // Main window
 inline const QString CopiedToClipboard = QStringLiteral("クリップボードにコピーしました。");
+// The status bar after every narrowing: how many snippets the tree shows.
+inline const QString SnippetsFoundFormat = QStringLiteral("%1 件");
+inline const QString NoSnippetFound = QStringLiteral("見つかりません");
 inline const QString HotKeyRegistrationFailed = QStringLiteral("ホットキー%1の登録に失敗しました");
 // Neither an X11 grab nor the desktop portal: the desktop's own keyboard settings are the way.
 inline const QString HotKeyUnavailable = QStringLiteral(
