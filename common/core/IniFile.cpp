@@ -364,6 +364,9 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
     if (Header < 0) {
         Index = File.Visible;
         const QString HeaderLine = u'[' + Section + u']';
+        // An empty line sets a new section apart, as the private-profile routines write it.
+        if (Index > 0 && !Lines[Index - 1].Text.isEmpty())
+            Added.append({QByteArray(), LineEnd, QString()});
         Added.append({File.Encode(HeaderLine).value_or(QByteArray()), LineEnd, HeaderLine});
     } else {
         qsizetype LastKey = Header;

@@ -246,11 +246,15 @@ void TestIniFile::Write_data()
         << "v" << QByteArray("[A]\r\nk=v\r\n\r\n[B]\r\n");
     QTest::newRow("add a section") << "UTF-8" << Sample << "C"
                                    << "k"
-                                   << "" << Sample + "[C]\r\nk=\r\n";
+                                   << "" << Sample + "\r\n[C]\r\nk=\r\n";
     QTest::newRow("add a section after a last line without break")
         << "UTF-8" << QByteArray("[A]\r\nx=1") << "C"
         << "k"
-        << "v" << QByteArray("[A]\r\nx=1\r\n[C]\r\nk=v\r\n");
+        << "v" << QByteArray("[A]\r\nx=1\r\n\r\n[C]\r\nk=v\r\n");
+    QTest::newRow("add a section after an empty line")
+        << "UTF-8" << QByteArray("[A]\nx=1\n\n") << "C"
+        << "k"
+        << "v" << QByteArray("[A]\nx=1\n\n[C]\nk=v\n");
     QTest::newRow("add a key after a last line without break")
         << "UTF-8" << QByteArray("[A]\r\nx=1") << "A"
         << "y"
@@ -265,7 +269,7 @@ void TestIniFile::Write_data()
         << "3" << QByteArray("[A]\r\nx=3\r\n[a]\r\nx=2\r\n");
     QTest::newRow("LF file") << "UTF-8" << QByteArray("[A]\nx=1\n") << "B"
                              << "k"
-                             << "v" << QByteArray("[A]\nx=1\n[B]\nk=v\n");
+                             << "v" << QByteArray("[A]\nx=1\n\n[B]\nk=v\n");
     QTest::newRow("first line end decides") << "UTF-8" << QByteArray("; one\n[A]\r\nx=1\r\n") << "A"
                                             << "y"
                                             << "2" << QByteArray("; one\n[A]\r\nx=1\r\ny=2\n");
@@ -344,7 +348,7 @@ void TestIniFile::WritesKeepEachOther()
     Placement.WriteInteger("MainForm", "Left", -20);
     Setting.WriteBool("Setting", "VerticalLayout", false);
     QCOMPARE(FileBytes(), "[Setting]\nBaseDirectory=/s\nTrayIcon=1\nVerticalLayout=0\n"
-                          "[MainForm]\nShowCmd=1\nLeft=-20\n");
+                          "\n[MainForm]\nShowCmd=1\nLeft=-20\n");
     QCOMPARE(Placement.ReadInteger("MainForm", "Left", 0), -20);
     QVERIFY(!Setting.ReadBool("Setting", "VerticalLayout", true));
 }
