@@ -137,15 +137,6 @@ double RunFind(const QString& Root, const char* OutputPath)
     return Time;
 }
 
-// The machine is shared: a figure taken under load says so.
-double LoadAverage()
-{
-    QFile LoadAverage(QStringLiteral("/proc/loadavg"));
-    if (!LoadAverage.open(QIODevice::ReadOnly))
-        qFatal("cannot read /proc/loadavg");
-    return LoadAverage.readAll().split(' ').first().toDouble();
-}
-
 int CountLines(const QString& Path)
 {
     QFile File(Path);

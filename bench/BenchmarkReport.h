@@ -4,6 +4,7 @@
 // machines; and the timing helpers they share.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,4 +128,13 @@ inline double MedianMilliseconds(int Repetitions, const std::function<void()>& W
         Times.push_back(Milliseconds(Timer));
     }
     return Median(Times);
+}
+
+// The machine is shared: a figure taken under load says so.
+inline double LoadAverage()
+{
+    QFile LoadAverage(QStringLiteral("/proc/loadavg"));
+    if (!LoadAverage.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/loadavg");
+    return LoadAverage.readAll().split(' ').first().toDouble();
 }

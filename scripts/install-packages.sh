@@ -8,7 +8,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libpcre2-dev libicu-dev
-  libxcb1-dev libxcb-keysyms1-dev libx11-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev libx11-dev
   procps xvfb xauth x11-utils xdotool xclip trayer openbox dbus-x11
   xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl libglib2.0-bin
   fonts-ipafont-gothic imagemagick
