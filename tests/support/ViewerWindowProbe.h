@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QTreeView>
 #include <functional>
 
@@ -44,4 +45,18 @@ inline QModelIndex NodeTitled(const TMainForm& Form, const QString& Title)
     const QModelIndexList Found = Model->match(Model->index(0, 0), Qt::DisplayRole, Title, 1,
                                                Qt::MatchExactly | Qt::MatchRecursive);
     return Found.isEmpty() ? QModelIndex() : Found.first();
+}
+
+// Whether the rescan that a show starts after the window's first paint has ended: every
+// refresh puts its count in the status bar, which the show empties.
+inline bool WaitForRescan(const TMainForm& Form)
+{
+    return QTest::qWaitFor(
+        [&Form] { return !Control<QLabel>(Form, "LabelFound")->text().isEmpty(); });
+}
+
+// The main window shown and active, and freshly scanned.
+inline bool ShowAndActivate(TMainForm& Form)
+{
+    return ShowAndActivate(static_cast<QWidget&>(Form)) && WaitForRescan(Form);
 }

@@ -642,6 +642,7 @@ void TestViewerMainForm::ShowingAgainRescansAndEmptiesTheBoxes()
     QVERIFY(Word1(Form)->text().isEmpty());
     QVERIFY(Word2(Form)->currentText().isEmpty());
     QCOMPARE(HistoryList(Form), QStringList{"Memo"});
+    QVERIFY(WaitForRescan(Form));
     QVERIFY(TreeTitles(Form).contains(QStringLiteral("later")));
     QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
     // The offscreen platform still counts the hidden window as focused, so it would never

@@ -16,6 +16,7 @@
 #include "UnitCommon.h"
 #include "VersionInfo.h"
 #include "ViewerTexts.h"
+#include "ViewerWindowProbe.h"
 
 #include <QAction>
 #include <QCheckBox>

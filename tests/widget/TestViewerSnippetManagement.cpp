@@ -152,9 +152,7 @@ void TestViewerSnippetManagement::WriteSetting(const QString& FileMask)
 
 bool TestViewerSnippetManagement::ShowWithTree(TMainForm& Form)
 {
-    Form.show();
-    QApplication::setActiveWindow(&Form);
-    return QTest::qWaitForWindowActive(&Form) && !TreeTitles(Form).isEmpty();
+    return ShowAndActivate(Form) && !TreeTitles(Form).isEmpty();
 }
 
 void TestViewerSnippetManagement::init()
@@ -467,6 +465,7 @@ void TestViewerSnippetManagement::FirstStartCopiesTheExampleLibrary()
     TMainForm Again(Platform());
     Again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Again));
+    QVERIFY(WaitForRescan(Again));
     QVERIFY(TreeTitles(Again).isEmpty());
     QVERIFY(QDir(Snippets).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }

@@ -28,15 +28,22 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
+
+// Every narrowing's keywords and count, for those who cannot read the window, such as the
+// desktop tests.
+Q_LOGGING_CATEGORY(LogNarrowing, "quillary.narrowing", QtWarningMsg)
 
 TMainFormPlatform TMainFormPlatform::Default()
 {
@@ -156,7 +163,11 @@ void TMainForm::FormShow()
 {
     if (FPlacement != nullptr && !FPlacement->HasRestored())
         RunGuarded([this] { FPlacement->RestorePlacement(); });
-    ScanSnippetFiles();
+    // Everything the rescan replaces goes before the window comes up, so that nothing stale is
+    // shown or used meanwhile, and the boxes are empty before they can take a key.
+    FRescanPending = true;
+    FCatalogue.ClearSnippetTree();
+    LabelFound->clear();
     ClearView();
 }
 
@@ -277,8 +288,17 @@ void TMainForm::ActionNodeSelectedUpdate(QAction* Action)
 
 void TMainForm::ActionReloadExecute()
 {
+    FRescanPending = false;
     ScanSnippetFiles();
     RefreshSnippetTree();
+}
+
+void TMainForm::RescanAfterShow()
+{
+    FRescanQueued = false;
+    // Hidden again before its turn: the next show rescans.
+    if (FRescanPending && isVisible())
+        ActionReloadExecute();
 }
 
 void TMainForm::ActionShowHelpExecute()
@@ -293,7 +313,14 @@ void TMainForm::ActionExitAppExecute()
 
 bool TMainForm::event(QEvent* Event)
 {
-    return ShowStatusTipInStatusBar(*Event, *StatusBar1) || QMainWindow::event(Event);
+    const bool Handled = ShowStatusTipInStatusBar(*Event, *StatusBar1) || QMainWindow::event(Event);
+    // Once painted the window is on the screen; the keys that arrive during the rescan wait in
+    // the queue and reach the box in order afterwards.
+    if (Event->type() == QEvent::Paint && FRescanPending && !FRescanQueued) {
+        FRescanQueued = true;
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { RescanAfterShow(); }); });
+    }
+    return Handled;
 }
 
 void TMainForm::ShowHintInStatusBar(const QString& Hint)
@@ -319,6 +346,10 @@ void TMainForm::RefreshSnippetTree()
                                       FSetting->BaseDirectory());
         TreeViewSnippets->expandAll();
     }
+    const QString Found = NarrowedCountText(FCatalogue.NarrowedSnippetList().Count());
+    LabelFound->setText(Found);
+    qCInfo(LogNarrowing) << "keywords:" << ComboBoxWord1->text() << ComboBoxWord2->currentText()
+                         << "found:" << qUtf8Printable(Found);
     TreeViewSnippetsChange();
 }
 
@@ -345,7 +376,9 @@ void TMainForm::ClearKeyword()
 
 void TMainForm::ComboBoxWord1Change()
 {
-    RefreshSnippetTree();
+    // The rescan narrows by whatever the boxes hold by then.
+    if (!FRescanPending)
+        RefreshSnippetTree();
 }
 
 void TMainForm::TreeViewSnippetsChange()

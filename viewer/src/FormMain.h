@@ -101,6 +101,7 @@ private:
     void ActionDeleteSnippetExecute();
     void EditSnippet(const QString& Dir, const QString& Path, const QString& Title);
     void ActionReloadExecute();
+    void RescanAfterShow();
     void ActionShowHelpExecute();
     void ActionToggleLayoutExecute();
     void ActionExitAppExecute();
@@ -147,6 +148,10 @@ private:
     bool FKeywordHistoryLoaded = false;
     // A refresh selects its first snippet itself; the preview follows once, afterwards.
     bool FRefreshing = false;
+    // A show's rescan waits for the window's first paint, so that the window is seen and takes
+    // the keys at once; until it has run, keys only fill the boxes.
+    bool FRescanPending = false;
+    bool FRescanQueued = false;
     bool FHotKeyUnsupportedShown = false;
     bool FNoNotificationAreaShown = false;
 
@@ -162,6 +167,8 @@ private:
     QLabel* Label2 = nullptr;
     QTextEdit* RichEditPreview = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // How many snippets the tree shows, beside the hints.
+    QLabel* LabelFound = nullptr;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     TGlobalHotKey* FHotKey = nullptr;
     TDesktopOpen* FDesktopOpen = nullptr;

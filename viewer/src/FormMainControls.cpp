@@ -107,6 +107,9 @@ void TMainForm::CreateControls()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(true);
     setStatusBar(StatusBar1);
+    LabelFound = new QLabel;
+    LabelFound->setObjectName(QStringLiteral("LabelFound"));
+    StatusBar1->addPermanentWidget(LabelFound);
 
     // The viewer's own picture, in the sizes a tray may ask for.
     TrayIcon1 = new QSystemTrayIcon(ProgramIcon(TProgramKind::Viewer), this);
