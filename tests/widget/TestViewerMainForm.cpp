@@ -205,6 +205,8 @@ private slots:
     void HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding();
     void RichTextPreview();
     void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
+    void ClickChangesTheSelectionOnlyToAnotherNode_data();
+    void ClickChangesTheSelectionOnlyToAnotherNode();
     void ContextMenuOnlyOnANodeUnderTheMouse_data();
     void ContextMenuOnlyOnANodeUnderTheMouse();
     void TrayClickTogglesOncePerClick_data();
@@ -947,6 +949,60 @@ void TestViewerMainForm::UnreadableSnippetKeepsThePreviewAndIsNotUsed()
     QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
     QVERIFY(FDesktopOpen->Requests().isEmpty());
     QVERIFY(HistoryList(Form).isEmpty());
+}
+
+void TestViewerMainForm::ClickChangesTheSelectionOnlyToAnotherNode_data()
+{
+    QTest::addColumn<QString>("Node"); // empty: the blank space below the nodes
+    QTest::addColumn<int>("Button");
+    QTest::addColumn<int>("Modifiers");
+    QTest::addColumn<bool>("Double");
+    QTest::addColumn<QString>("Selected");
+
+    const int Left = Qt::LeftButton;
+    const int Ctrl = Qt::ControlModifier;
+    QTest::newRow("left click on blank space") << "" << Left << 0 << false << "memo";
+    QTest::newRow("right click on blank space")
+        << "" << int(Qt::RightButton) << 0 << false << "memo";
+    QTest::newRow("double click on blank space") << "" << Left << 0 << true << "memo";
+    QTest::newRow("Ctrl+click on blank space") << "" << Left << Ctrl << false << "memo";
+    QTest::newRow("Ctrl+click on the selected node") << "memo" << Left << Ctrl << false << "memo";
+    QTest::newRow("click on the selected node") << "memo" << Left << 0 << false << "memo";
+    QTest::newRow("click on another node") << "memo2" << Left << 0 << false << "memo2";
+    QTest::newRow("Ctrl+click on another node") << "memo2" << Left << Ctrl << false << "memo2";
+}
+
+// The selection lasts until another node is chosen: the preview and Enter go on using it.
+void TestViewerMainForm::ClickChangesTheSelectionOnlyToAnotherNode()
+{
+    QFETCH(QString, Node);
+    QFETCH(int, Button);
+    QFETCH(int, Modifiers);
+    QFETCH(bool, Double);
+    QFETCH(QString, Selected);
+
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(QStringLiteral("memo"));
+    QTRY_COMPARE(SelectedTitle(Form), QStringLiteral("memo"));
+    QWidget* Viewport = Tree(Form)->viewport();
+    const QPoint Position =
+        Node.isEmpty() ? QPoint(5, Viewport->height() - 3)
+                       : Tree(Form)->visualRect(NodeTitled(Form, qPrintable(Node))).center();
+    QCOMPARE(Tree(Form)->indexAt(Position).isValid(), !Node.isEmpty());
+
+    const auto ButtonPressed = Qt::MouseButton(Button);
+    const auto Held = Qt::KeyboardModifiers(Modifiers);
+    if (Double)
+        QTest::mouseDClick(Viewport, ButtonPressed, Held, Position);
+    else
+        QTest::mouseClick(Viewport, ButtonPressed, Held, Position);
+    Control<QMenu>(Form, "PopupMenuMain")->hide();
+
+    QCOMPARE(SelectedTitle(Form), Selected);
+    QCOMPARE(PreviewText(Form), Selected == QStringLiteral("memo") ? QStringLiteral("Memo body")
+                                                                   : QStringLiteral("Second memo"));
 }
 
 void TestViewerMainForm::ContextMenuOnlyOnANodeUnderTheMouse_data()

@@ -428,6 +428,17 @@ bool TMainForm::PreviewEvent(QObject* Watched, QEvent* Event)
     case QEvent::ContextMenu:
         return (Watched == TreeViewSnippets || Watched == TreeViewSnippets->viewport()) &&
                TreeViewSnippetsContextPopup(static_cast<QContextMenuEvent*>(Event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // The selection lasts until another node is chosen: the view would drop it on a click
+        // on blank space and toggle it off on Ctrl+click.
+        if (Watched != TreeViewSnippets->viewport())
+            return false;
+        const auto* Mouse = static_cast<QMouseEvent*>(Event);
+        const QModelIndex Node = TreeViewSnippets->indexAt(Mouse->position().toPoint());
+        return !Node.isValid() || ((Mouse->modifiers() & Qt::ControlModifier) &&
+                                   TreeViewSnippets->selectionModel()->isSelected(Node));
+    }
     default:
         return false;
     }
