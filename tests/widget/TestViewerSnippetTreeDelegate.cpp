@@ -77,6 +77,10 @@ public:
         appendRow(Item);
     }
     QModelIndex Row() const { return index(0, 0); }
+    void SetFound(const QList<TTextRange>& Ranges)
+    {
+        setData(Row(), QVariant::fromValue(Ranges), TSnippetTreeModel::FoundRangesRole);
+    }
 };
 
 QImage PaintRow(const TSnippetTreeDelegate& Delegate, const QStyleOptionViewItem& Option,
@@ -124,6 +128,8 @@ private slots:
     void KeptLayoutFollowsWhatChanged_data();
     void KeptLayoutFollowsWhatChanged();
     void TreeViewShowsImagesTitlesAndSelection();
+    void FoundWordsAreTintedWhereTheyStand_data();
+    void FoundWordsAreTintedWhereTheyStand();
 };
 
 void TestViewerSnippetTreeDelegate::EveryRowOfAFontHasOneHeight_data()
@@ -290,6 +296,68 @@ void TestViewerSnippetTreeDelegate::TreeViewShowsImagesTitlesAndSelection()
     }
     QVERIFY(HasPixel(Image, Row(Third).Title, TextColor));
     QVERIFY(Row(First).Image.left() > Row(Second).Image.left());
+}
+
+void TestViewerSnippetTreeDelegate::FoundWordsAreTintedWhereTheyStand_data()
+{
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<qsizetype>("Start");
+    QTest::addColumn<qsizetype>("Length");
+    QTest::addColumn<int>("Width");
+    QTest::addColumn<bool>("Selected");
+
+    QTest::newRow("first word") << "Mail header" << qsizetype(0) << qsizetype(4) << 400 << false;
+    QTest::newRow("word inside") << "Mail header" << qsizetype(5) << qsizetype(3) << 400 << false;
+    QTest::newRow("selected row") << "Mail header" << qsizetype(5) << qsizetype(6) << 400 << true;
+    QTest::newRow("Japanese") << QStringLiteral("お知らせ　メール") << qsizetype(5) << qsizetype(3)
+                              << 400 << false;
+    // "Quarterly rep…": the tint stops where the ellipsis begins.
+    QTest::newRow("word cut by the ellipsis") << "Quarterly report to the board of directors"
+                                              << qsizetype(10) << qsizetype(6) << 150 << false;
+}
+
+// The tint is the only difference from the row painted without words, and it spans the word.
+void TestViewerSnippetTreeDelegate::FoundWordsAreTintedWhereTheyStand()
+{
+    QFETCH(QString, Title);
+    QFETCH(qsizetype, Start);
+    QFETCH(qsizetype, Length);
+    QFETCH(int, Width);
+    QFETCH(bool, Selected);
+    const TSnippetTreeDelegate Delegate(ImageList());
+    TRowModel Model(Title);
+    QStyle::State State = QStyle::State_Enabled | QStyle::State_Active;
+    if (Selected)
+        State |= QStyle::State_Selected;
+    const QStyleOptionViewItem Option = RowOption(Delegate, Width, TestFont(), State);
+    const QImage Plain = PaintRow(Delegate, Option, Model.Row());
+    Model.SetFound({{Start, Length}});
+    const QImage Tinted = PaintRow(Delegate, Option, Model.Row());
+
+    int First = -1;
+    int Last = -1;
+    for (int X = 0; X < Plain.width(); ++X) {
+        for (int Y = 0; Y < Plain.height(); ++Y) {
+            if (Plain.pixel(X, Y) != Tinted.pixel(X, Y)) {
+                First = First < 0 ? X : First;
+                Last = X;
+                break;
+            }
+        }
+    }
+    const QRect TitleRect =
+        TSnippetTreeDelegate::LayOutRow(Option.rect, ImageSize, Option.fontMetrics).Title;
+    const int Left = TitleRect.left();
+    const int WordLeft = Left + Option.fontMetrics.horizontalAdvance(Title.left(Start));
+    const int WordRight =
+        std::min(Left + Option.fontMetrics.horizontalAdvance(Title.left(Start + Length)),
+                 Option.fontMetrics.horizontalAdvance(Title) <= TitleRect.width()
+                     ? INT_MAX
+                     : TitleRect.right() + 1 - Option.fontMetrics.horizontalAdvance(u'…'));
+    QVERIFY2(First >= WordLeft - 1 && First <= WordLeft + 1,
+             qPrintable(QStringLiteral("from %1, word from %2").arg(First).arg(WordLeft)));
+    QVERIFY2(Last >= WordRight - 2 && Last <= WordRight,
+             qPrintable(QStringLiteral("to %1, word to %2").arg(Last).arg(WordRight)));
 }
 
 QTEST_MAIN(TestViewerSnippetTreeDelegate)

@@ -3,6 +3,7 @@
 #include "SnippetTreeModel.h"
 
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +23,25 @@ QStaticText PreparedText(const QString& Text, const QFont& Font)
     Prepared.setTextFormat(Qt::PlainText);
     Prepared.prepare(QTransform(), Font);
     return Prepared;
+}
+
+// Where the cursor stands before each code unit of Text and after the last, laid out on one
+// line as QStaticText lays it out.
+std::vector<qreal> CursorPositions(const QString& Text, const QFont& Font)
+{
+    QTextLayout Layout(Text, Font);
+    QTextOption Option;
+    Option.setWrapMode(QTextOption::NoWrap);
+    Layout.setTextOption(Option);
+    Layout.beginLayout();
+    QTextLine Line = Layout.createLine();
+    Layout.endLayout();
+    std::vector<qreal> Positions(Text.size() + 1, 0);
+    if (Line.isValid()) {
+        for (qsizetype Cursor = 0; Cursor <= Text.size(); ++Cursor)
+            Positions[Cursor] = Line.cursorToX(int(Cursor));
+    }
+    return Positions;
 }
 
 QPalette::ColorGroup ColorGroup(const QStyleOptionViewItem& Option)
@@ -95,12 +115,46 @@ void TSnippetTreeDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
     const int Image = Index.data(TSnippetTreeModel::ImageIndexRole).toInt(&HasImage);
     if (HasImage && Image >= 0 && Image < FImages.size())
         FImages[Image].paint(Painter, Layout.Image);
+    PaintFoundWords(Painter, Option, Index, Layout.Title, Layout.Title.width());
     Painter->setFont(Option.font);
     Painter->setPen(
         Option.palette.color(Group, Selected ? QPalette::HighlightedText : QPalette::Text));
     Painter->drawStaticText(Layout.Title.topLeft(),
                             FittedTitle(Index.data().toString(), Option, Layout.Title.width()));
     Painter->restore();
+}
+
+void TSnippetTreeDelegate::PaintFoundWords(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                           const QModelIndex& Index, const QRect& Title,
+                                           int Width) const
+{
+    const auto Ranges = Index.data(TSnippetTreeModel::FoundRangesRole).value<QList<TTextRange>>();
+    if (Ranges.isEmpty())
+        return;
+    const QString Text = Index.data().toString();
+    TTitle& Cached = CachedTitle(Text, Option);
+    if (Cached.CursorX.size() != std::size_t(Text.size()) + 1)
+        Cached.CursorX = CursorPositions(Text, Option.font);
+    // An elided title shows only what fits before its ellipsis.
+    const qreal Shown =
+        Cached.FullWidth <= Width
+            ? Width
+            : std::max(0, Width - Option.fontMetrics.horizontalAdvance(QStringLiteral("…")));
+    QColor Tint = Option.palette.color(ColorGroup(Option), Option.state & QStyle::State_Selected
+                                                               ? QPalette::HighlightedText
+                                                               : QPalette::Highlight);
+    Tint.setAlpha(72);
+    for (const TTextRange& Range : Ranges) {
+        if (Range.Start < 0 || Range.Start + Range.Length > Text.size())
+            continue;
+        const qreal From = Cached.CursorX[Range.Start];
+        const qreal To = Cached.CursorX[Range.Start + Range.Length];
+        const qreal Left = std::min(From, To);
+        const qreal Right = std::min(std::max(From, To), Shown);
+        if (Right > Left)
+            Painter->fillRect(
+                QRectF(Title.left() + Left, Title.top(), Right - Left, Title.height()), Tint);
+    }
 }
 
 QSize TSnippetTreeDelegate::sizeHint(const QStyleOptionViewItem& Option,

@@ -3,7 +3,8 @@
 // Paints the rows of the snippet tree: the node's image, its title elided on the right, and the
 // selection. The tree is laid out and painted again on every keystroke, and the stock delegate
 // lays each visible title out anew every time; this one keeps each title's layout, so a row
-// painted again costs no text layout. It lives as long as its view and cannot fail: a node
+// painted again costs no text layout. The words found in a title are tinted, from where the
+// cached layout puts its characters. It lives as long as its view and cannot fail: a node
 // whose image index is not in the image list is painted without an image.
 
 #include <QFont>
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <vector>
 
 class TSnippetTreeDelegate : public QStyledItemDelegate
 {
@@ -43,6 +45,9 @@ private:
         // The title elided to ElidedWidth; -1 until some row was too narrow for it.
         int ElidedWidth = -1;
         QStaticText Elided = {};
+        // Where the cursor stands before each code unit and after the last; empty until a
+        // word was found in the title.
+        std::vector<qreal> CursorX = {};
     };
 
     // Title's entry, laid out in Option's font.
@@ -50,6 +55,11 @@ private:
     // Title's layout, elided when wider than Width.
     const QStaticText& FittedTitle(const QString& Title, const QStyleOptionViewItem& Option,
                                    int Width) const;
+
+    // Tints the ranges of TSnippetTreeModel::FoundRangesRole in the title drawn at Title,
+    // no further than Width.
+    void PaintFoundWords(QPainter* Painter, const QStyleOptionViewItem& Option,
+                         const QModelIndex& Index, const QRect& Title, int Width) const;
 
     QList<QIcon> FImages;
     // Layouts by title text, so a title that changes finds no stale layout; all in FTitleFont.
