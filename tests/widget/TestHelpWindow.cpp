@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -245,6 +246,17 @@ void TestHelpWindow::ShippedGuides()
     QVERIFY(!Targets.isEmpty());
     for (const QString& Target : Targets)
         QVERIFY2(Anchors.contains(Target), qPrintable(Target));
+
+    // The form a guide gives for a placeholder must be one: a name holds ASCII word characters
+    // only, so a user who copies the form gets a template.
+    static const QRegularExpression GivenForm(QStringLiteral("(\\$\\{[^}]*\\}) ?の(形|入った)"));
+    static const QRegularExpression Placeholder(QStringLiteral("^\\$\\{[A-Za-z0-9_]+\\}$"));
+    QStringList Forms;
+    for (auto Match = GivenForm.globalMatch(Window->document()->toPlainText()); Match.hasNext();)
+        Forms.append(Match.next().captured(1));
+    QVERIFY(!Forms.isEmpty());
+    for (const QString& Form : Forms)
+        QVERIFY2(Placeholder.match(Form).hasMatch(), qPrintable(Form));
 }
 
 QTEST_MAIN(TestHelpWindow)
