@@ -135,6 +135,8 @@ private slots:
     void CancelLeavesTheRecord();
     void OpenButtonActsOnWhatIsTyped();
     void TabOrderAndAccessKeys();
+    void ReturnAndAltOPressOk_data();
+    void ReturnAndAltOPressOk();
     void StartAtLoginIsTheAutostartEntry_data();
     void StartAtLoginIsTheAutostartEntry();
     void UnwritableAutostartEntryIsReportedAndTheOtherSettingsStay();
@@ -452,6 +454,54 @@ void TestViewerSettingForm::TabOrderAndAccessKeys()
     QCOMPARE(Button(Form, "ButtonOk")->text(), QStringLiteral("&OK"));
     QCOMPARE(Button(Form, "ButtonCancel")->text(), QStringLiteral("&Cancel"));
     QVERIFY(Button(Form, "ButtonOk")->isDefault());
+}
+
+void TestViewerSettingForm::ReturnAndAltOPressOk_data()
+{
+    QTest::addColumn<QString>("Focus");
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<int>("Modifiers");
+
+    const int Alt = Qt::AltModifier;
+    for (const char* Name : {"EditFileMask", "CheckBoxEnableTrayIcon", "CheckBoxStartAtLogin"}) {
+        QTest::addRow("Return on %s", Name) << Name << int(Qt::Key_Return) << 0;
+        QTest::addRow("Enter on %s", Name) << Name << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    // "&OK" and "場所を開く(&O)" share the key: it is OK's, from wherever the focus is.
+    for (const char* Name :
+         {"EditFileMask", "CheckBoxEnableTrayIcon", "ButtonOpenBaseDirByExplorer", "ButtonCancel"})
+        QTest::addRow("Alt+O on %s", Name) << Name << int(Qt::Key_O) << Alt;
+}
+
+// The default button takes Return from every control, a check box included, and its access key
+// presses it even where another button shows the same one.
+void TestViewerSettingForm::ReturnAndAltOPressOk()
+{
+    QFETCH(QString, Focus);
+    QFETCH(int, Key);
+    QFETCH(int, Modifiers);
+
+    TSetting Record = MakeRecord();
+    TSettingForm Form(FDesktopOpen);
+    Form.SetSetting(&Record);
+    QVERIFY(ShowAndActivate(Form));
+    TypeOver(DirectoryBox(Form), FDirectory->path());
+    UpdateActions(Form);
+    QVERIFY(Button(Form, "ButtonOk")->isEnabled());
+    auto* Target = Form.findChild<QWidget*>(Focus);
+    QVERIFY(Target != nullptr);
+    Target->setFocus();
+    QVERIFY(Target->hasFocus());
+    const QStringList Requests = FDesktopOpen.Requests();
+
+    QTest::keyClick(Target, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
+    QTRY_VERIFY(!Form.isVisible());
+    QCOMPARE(Form.result(), int(QDialog::Accepted));
+    QCOMPARE(Record.BaseDirectory(), FDirectory->path());
+    // Neither check box was toggled on the way.
+    QVERIFY(!Record.EnableTrayIcon());
+    QVERIFY(!QFile::exists(AutostartEntryPath()));
+    QCOMPARE(FDesktopOpen.Requests(), Requests);
 }
 
 void TestViewerSettingForm::StartAtLoginIsTheAutostartEntry_data()

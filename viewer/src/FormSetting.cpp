@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -39,6 +40,9 @@ TSettingForm::TSettingForm(TDesktopOpen& DesktopOpen, QWidget* Parent)
     CreateControls();
     CreateActions();
     BindButtonToAction(ButtonOpenBaseDirByExplorer, ActionOpenBaseDirByExplorer);
+    // Its caption shows OK's access key too; two owners would only pass the focus between
+    // them, so the key stays OK's and this button is reached by Tab or a click.
+    ButtonOpenBaseDirByExplorer->setShortcut(QKeySequence());
     BindButtonToAction(ButtonOk, ActionOK);
     BindButtonToAction(ButtonCancel, ActionCancel);
     // Not resizable; larger only where the desktop's font needs the room. Measured once the
