@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -102,6 +103,9 @@ void TVersionInfoForm::CreateControls(Qt::CursorShape LinkCursor, const TLinkOpe
     ButtonCopy = CreateButton(QStringLiteral("ButtonCopy"), QStringLiteral("&Copy"));
     ButtonClose = CreateButton(QStringLiteral("ButtonClose"), QStringLiteral("&Close"));
     ButtonClose->setDefault(true);
+    // Both captions show Alt+C; two owners would only pass the focus between them, so the key
+    // stays the main button's and Copy is reached by Tab or a click.
+    ButtonCopy->setShortcut(QKeySequence());
 
     auto* ProductLine = new QHBoxLayout;
     ProductLine->addWidget(EditProductName, 1);

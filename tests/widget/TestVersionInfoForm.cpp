@@ -66,6 +66,8 @@ private slots:
     void LinksTurnRedAndUnderlinedUnderThePointer_data();
     void LinksTurnRedAndUnderlinedUnderThePointer();
     void EnterClosesAndEscapeDoesNot();
+    void AltCClosesWithoutCopying_data();
+    void AltCClosesWithoutCopying();
     void ShowVersionInfoRunsModallyAndFreesTheDialog();
     void ImageIsTheProgramsIcon();
 
@@ -130,13 +132,12 @@ void TestVersionInfoForm::CopyPutsFiveLinesOnTheClipboardThenSaysSo_data()
                                                "Copyright (C) 2026 The Quillary team\n"
                                                "EMail： dev@example.org\n"
                                                "URL： https://quillary.example.org/\n");
-    QTest::newRow("product name edited")
-        << FullBlock << QStringLiteral(" Pro")
-        << QStringLiteral("スニペットビューア\n"
-                          "Quillary Pro version 1.0.0.8\n"
-                          "Copyright (C) 2026 The Quillary team\n"
-                          "EMail： dev@example.org\n"
-                          "URL： https://quillary.example.org/\n");
+    QTest::newRow("product name edited") << FullBlock << QStringLiteral(" Pro")
+                                         << QStringLiteral("スニペットビューア\n"
+                                                           "Quillary Pro version 1.0.0.8\n"
+                                                           "Copyright (C) 2026 The Quillary team\n"
+                                                           "EMail： dev@example.org\n"
+                                                           "URL： https://quillary.example.org/\n");
     QTest::newRow("no block at all") << TVersionEntries() << QString()
                                      << QStringLiteral("\n"
                                                        " version \n"
@@ -248,6 +249,30 @@ void TestVersionInfoForm::EnterClosesAndEscapeDoesNot()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!Form.isVisible());
     QCOMPARE(Form.result(), int(QDialog::Accepted));
+}
+
+void TestVersionInfoForm::AltCClosesWithoutCopying_data()
+{
+    QTest::addColumn<QString>("Focus");
+    QTest::newRow("on Close") << "ButtonClose";
+    QTest::newRow("on Copy") << "ButtonCopy";
+}
+
+// "&Copy" and "&Close" show the same access key: it is the main button's.
+void TestVersionInfoForm::AltCClosesWithoutCopying()
+{
+    QFETCH(QString, Focus);
+    TVersionInfoForm& Form = *MakeForm();
+    QVERIFY(ShowAndActivate(Form));
+    auto* Target = Form.findChild<QPushButton*>(Focus);
+    Target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), Target);
+
+    QTest::keyClick(Target, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!Form.isVisible());
+    QCOMPARE(Form.result(), int(QDialog::Accepted));
+    QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+    QVERIFY(FShown.isEmpty());
 }
 
 void TestVersionInfoForm::ShowVersionInfoRunsModallyAndFreesTheDialog()
