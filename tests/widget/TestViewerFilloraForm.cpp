@@ -107,6 +107,7 @@ private slots:
     void CancelAndTheCloseBoxWriteNothing_data();
     void CancelAndTheCloseBoxWriteNothing();
     void PlacementIsKeptInItsOwnSection();
+    void EditingStartsInTheMemoAndAltSLeadsThere();
 
 private:
     QString FilePath(const QString& Name) const { return FDirectory->filePath(Name); }
@@ -513,6 +514,25 @@ void TestViewerFilloraForm::PlacementIsKeptInItsOwnSection()
     QRect Restored;
     RunDialog(Form, [&] { Restored = Form.geometry(); });
     QCOMPARE(Restored, Placed);
+}
+
+// An existing snippet opens for a change of its text; Alt+S comes back to that text.
+void TestViewerFilloraForm::EditingStartsInTheMemoAndAltSLeadsThere()
+{
+    const QString Path = WriteFileBytes(FilePath(QStringLiteral("memo.snippet")), "one\ntwo\n");
+    TFilloraForm Form(Legacy);
+    Form.SetDir(FDirectory->path());
+    Form.SetPath(Path);
+    Form.SetTitle(QStringLiteral("memo"));
+    Form.SetExt(Ext);
+    RunDialog(Form, [&] {
+        QTRY_VERIFY(Memo(Form)->hasFocus());
+        QCOMPARE(Memo(Form)->textCursor().position(), 0);
+        QVERIFY(!Memo(Form)->textCursor().hasSelection());
+        Control<QLineEdit>(Form, "EditTitle")->setFocus();
+        QTest::keyClick(&Form, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(Memo(Form)->hasFocus());
+    });
 }
 
 int main(int Argc, char** Argv)

@@ -99,9 +99,8 @@ void TFilloraForm::CreateControls()
         CreateLabel(QStringLiteral("Label1"), QStringLiteral("保存先(&D)："), JvDirectoryEditDir);
     Label2 = CreateLabel(QStringLiteral("Label2"), QStringLiteral("ファイル名(&F)："), EditTitle);
     // An access key shown but bound to no control: a label shows "&" literally without a buddy.
-    Label3 =
-        CreateLabel(QStringLiteral("Label3"), QStringLiteral("スニペット(<u>S</u>)："), nullptr);
-    Label3->setTextFormat(Qt::RichText);
+    // Its underlined S leads somewhere: to the text it labels.
+    Label3 = CreateLabel(QStringLiteral("Label3"), QStringLiteral("スニペット(&S)："), MemoSnippet);
     LabelExt = CreateLabel(QStringLiteral("LabelExt"), QString(), nullptr);
     LabelExt->setTextFormat(Qt::PlainText);
     Label4 =
@@ -176,6 +175,9 @@ void TFilloraForm::FormShow()
         FEncoding = Stored.Encoding;
         FLineBreak = LineBreakToKeep(Stored.Text);
         MemoSnippet->setPlainText(WithPlatformLineBreaks(Stored.Text));
+        // The person came to change the text: the caret waits at its start.
+        MemoSnippet->moveCursor(QTextCursor::Start);
+        MemoSnippet->setFocus();
     } else {
         // Typing replaces the pasted text at once.
         MemoSnippet->setPlainText(WithPlatformLineBreaks(QGuiApplication::clipboard()->text()));
