@@ -27,15 +27,16 @@ bool TitleHoldsEveryWord(std::u16string_view LowerTitle, const QStringList& Word
 // ends at its first NUL.
 QStringList BuildWordList(const QString& Word1, const QString& Word2);
 
-// Where each word lies in Title, by the case rule of TitleHoldsEveryWord: every occurrence of
-// every non-empty word, overlapping and adjacent ones merged, in order. Title's positions,
-// since lower-casing keeps every code unit where it was.
+// A run of code units in a text.
 struct TTextRange
 {
     qsizetype Start;
     qsizetype Length;
     friend bool operator==(const TTextRange&, const TTextRange&) = default;
 };
+// Where each word lies in Title, by the case rule of TitleHoldsEveryWord: every occurrence of
+// every non-empty word, overlapping and adjacent ones merged, in order. Title's positions,
+// since lower-casing keeps every code unit where it was.
 QList<TTextRange> FoundWordRanges(const QString& Title, const QStringList& WordList);
 
 // Keeps the matches of earlier keystrokes, so that a keystroke that only narrows the words
@@ -45,7 +46,7 @@ QList<TTextRange> FoundWordRanges(const QString& Title, const QStringList& WordL
 class TKeywordNarrowing
 {
 public:
-    // How a result came about; only tests and the benchmark ask.
+    // How a result came about, so that tests can see each way taken.
     enum class TWay
     {
         Restored, // the words of a kept result

@@ -44,15 +44,16 @@ void TSnippetCatalogue::FillAllSnippetList(const QStringList& Paths)
 void TSnippetCatalogue::RefreshSnippetTree(const QString& Word1, const QString& Word2,
                                            const QString& BaseDirectory)
 {
-    const QStringList WordList = BuildWordList(Word1, Word2);
-    FNarrowing.Narrow(FAllSnippetList, WordList, FNarrowedSnippetList);
+    const QStringList WordList = NarrowSnippets(Word1, Word2);
     FTreeModel->BuildSnippetTree(FNarrowedSnippetList, BaseDirectory, WordList);
     SelectFirstSnippet();
 }
 
-void TSnippetCatalogue::NarrowSnippets(const QString& Word1, const QString& Word2)
+QStringList TSnippetCatalogue::NarrowSnippets(const QString& Word1, const QString& Word2)
 {
-    FNarrowing.Narrow(FAllSnippetList, BuildWordList(Word1, Word2), FNarrowedSnippetList);
+    QStringList WordList = BuildWordList(Word1, Word2);
+    FNarrowing.Narrow(FAllSnippetList, WordList, FNarrowedSnippetList);
+    return WordList;
 }
 
 void TSnippetCatalogue::ClearSnippetTree()

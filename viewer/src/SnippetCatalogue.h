@@ -35,7 +35,8 @@ public:
     // selects its first snippet.
     void RefreshSnippetTree(const QString& Word1, const QString& Word2,
                             const QString& BaseDirectory);
-    void NarrowSnippets(const QString& Word1, const QString& Word2);
+    // The words it narrowed by.
+    QStringList NarrowSnippets(const QString& Word1, const QString& Word2);
     // Empties the tree and the narrowed list until the next RefreshSnippetTree; the records stay.
     void ClearSnippetTree();
     void SelectFirstSnippet();
