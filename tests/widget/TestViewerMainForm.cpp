@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -166,6 +168,36 @@ QStringList SectionKeys(const QString& IniFilePath, const QString& Section)
     return Keys;
 }
 
+// Stands in for an input method, which commits the composition it holds when the focus is
+// about to leave the box, here at once after Qt asks it to.
+class TCommitOnFocusLoss : public QObject
+{
+public:
+    TCommitOnFocusLoss(QLineEdit& Box, const QString& Composition)
+        : FBox(Box), FComposition(Composition)
+    {
+        QInputMethodEvent Preedit(Composition, {});
+        QApplication::sendEvent(&Box, &Preedit);
+        Box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == &FBox && Event->type() == QEvent::FocusAboutToChange &&
+            !FComposition.isEmpty()) {
+            QInputMethodEvent Commit;
+            Commit.setCommitString(std::exchange(FComposition, QString()));
+            QApplication::sendEvent(&FBox, &Commit);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit& FBox;
+    QString FComposition;
+};
+
 } // namespace
 
 // The window keeps its files next to the running executable, here the test's own.
@@ -207,6 +239,8 @@ private slots:
     void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
     void ClickChangesTheSelectionOnlyToAnotherNode_data();
     void ClickChangesTheSelectionOnlyToAnotherNode();
+    void ClickThatCommitsACompositionUsesTheNodeClicked_data();
+    void ClickThatCommitsACompositionUsesTheNodeClicked();
     void ContextMenuOnlyOnANodeUnderTheMouse_data();
     void ContextMenuOnlyOnANodeUnderTheMouse();
     void TrayClickTogglesOncePerClick_data();
@@ -1003,6 +1037,65 @@ void TestViewerMainForm::ClickChangesTheSelectionOnlyToAnotherNode()
     QCOMPARE(SelectedTitle(Form), Selected);
     QCOMPARE(PreviewText(Form), Selected == QStringLiteral("memo") ? QStringLiteral("Memo body")
                                                                    : QStringLiteral("Second memo"));
+}
+
+void TestViewerMainForm::ClickThatCommitsACompositionUsesTheNodeClicked_data()
+{
+    QTest::addColumn<QString>("Composition");
+    QTest::addColumn<QString>("Node");
+    QTest::addColumn<bool>("Double");
+    QTest::addColumn<QString>("Selected");
+    QTest::addColumn<QString>("Copied");
+
+    // The whole tree: greeting, mail, reply, thanks, memo, memo2, お礼. "e" keeps greeting,
+    // mail, reply, memo and memo2, so that memo2 comes where memo was; "memo" keeps memo and
+    // memo2, so that memo comes where greeting was.
+    QTest::newRow("click on a node the narrowing keeps") << "e"
+                                                         << "memo" << false << "memo" << Untouched;
+    QTest::newRow("double click on a node the narrowing keeps") << "e"
+                                                                << "memo" << true << "memo"
+                                                                << "Memo body\n";
+    // What the narrowing left selected; the click has nothing on screen to choose.
+    QTest::newRow("click on a node the narrowing removes")
+        << "memo"
+        << "greeting" << false << "memo" << Untouched;
+    // The user asked for the snippet they saw.
+    QTest::newRow("double click on a node the narrowing removes") << "memo"
+                                                                  << "greeting" << true << "memo"
+                                                                  << "Hello\nWorld\n";
+}
+
+// The click commits the composition, which narrows the tree under the pointer; the node that
+// was under it when the button went down is the one chosen.
+void TestViewerMainForm::ClickThatCommitsACompositionUsesTheNodeClicked()
+{
+    QFETCH(QString, Composition);
+    QFETCH(QString, Node);
+    QFETCH(bool, Double);
+    QFETCH(QString, Selected);
+    QFETCH(QString, Copied);
+
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setFocus();
+    const TCommitOnFocusLoss InputMethod(*Word1(Form), Composition);
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
+
+    // Through the window, as the platform delivers it, so that the button is down meanwhile.
+    const QPoint Position = Tree(Form)->viewport()->mapTo(
+        &Form, Tree(Form)->visualRect(NodeTitled(Form, Node)).center());
+    if (Double)
+        QTest::mouseDClick(Form.windowHandle(), Qt::LeftButton, {}, Position);
+    else
+        QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, Position);
+    QCOMPARE(Word1(Form)->text(), Composition);
+    // Both compositions narrow お礼 away.
+    QTRY_VERIFY(!TreeTitles(Form).contains(QStringLiteral("お礼")));
+
+    QCOMPARE(SelectedTitle(Form), Selected);
+    QCOMPARE(PreviewText(Form), QStringLiteral("Memo body"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), Copied);
 }
 
 void TestViewerMainForm::ContextMenuOnlyOnANodeUnderTheMouse_data()

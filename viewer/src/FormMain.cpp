@@ -20,6 +20,7 @@
 #include "RichTextFile.h"
 #include "SettingStartup.h"
 #include "SnippetManagement.h"
+#include "SnippetTreeModel.h"
 #include "SnippetUse.h"
 #include "ViewerTexts.h"
 
@@ -28,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -376,9 +378,37 @@ void TMainForm::ClearKeyword()
 
 void TMainForm::ComboBoxWord1Change()
 {
+    // An input method commits its composition when a click takes the focus from the box, before
+    // the press reaches the tree: the press chooses from the tree the user saw, then it narrows.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!FNarrowingAfterClick) {
+            FNarrowingAfterClick = true;
+            QTimer::singleShot(0, this, [this] { RunGuarded([this] { NarrowAfterClick(); }); });
+        }
+        return;
+    }
+    FClickedSnippetPath.clear();
     // The rescan narrows by whatever the boxes hold by then.
     if (!FRescanPending)
         RefreshSnippetTree();
+}
+
+void TMainForm::NarrowAfterClick()
+{
+    FNarrowingAfterClick = false;
+    if (FRescanPending)
+        return;
+    RefreshSnippetTree();
+    const QModelIndex Clicked = FCatalogue.TreeModel().IndexOfSnippet(ClickedSnippet());
+    if (Clicked.isValid())
+        FCatalogue.SelectionModel().setCurrentIndex(Clicked, QItemSelectionModel::ClearAndSelect);
+}
+
+const TSnippet* TMainForm::ClickedSnippet() const
+{
+    // By path: a rescan meanwhile replaces the records.
+    return FClickedSnippetPath.isEmpty() ? nullptr
+                                         : FCatalogue.AllSnippetList().Find(FClickedSnippetPath);
 }
 
 void TMainForm::TreeViewSnippetsChange()
@@ -436,6 +466,17 @@ bool TMainForm::PreviewEvent(QObject* Watched, QEvent* Event)
             return false;
         const auto* Mouse = static_cast<QMouseEvent*>(Event);
         const QModelIndex Node = TreeViewSnippets->indexAt(Mouse->position().toPoint());
+        if (Event->type() == QEvent::MouseButtonPress) {
+            const TSnippet* Record =
+                FNarrowingAfterClick ? FCatalogue.TreeModel().Record(Node) : nullptr;
+            FClickedSnippetPath =
+                Record != nullptr && Record->IsSnippet() ? Record->Path() : QString();
+        } else if (!FClickedSnippetPath.isEmpty()) {
+            // The narrowing has moved the snippet clicked, or removed it: it was asked for all
+            // the same.
+            UseSnippet(ClickedSnippet());
+            return true;
+        }
         return !Node.isValid() || ((Mouse->modifiers() & Qt::ControlModifier) &&
                                    TreeViewSnippets->selectionModel()->isSelected(Node));
     }

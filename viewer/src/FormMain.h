@@ -84,6 +84,8 @@ private:
     bool ComboBoxWord1KeyDown(QKeyEvent* Event);
     bool ComboBoxWord1KeyPress(QKeyEvent* Event);
     void ComboBoxWord1Change();
+    void NarrowAfterClick();
+    const TSnippet* ClickedSnippet() const;
     void TreeViewSnippetsChange();
     void TreeViewSnippetsDblClick();
     bool TreeViewSnippetsContextPopup(QContextMenuEvent* Event);
@@ -152,6 +154,10 @@ private:
     // the keys at once; until it has run, keys only fill the boxes.
     bool FRescanPending = false;
     bool FRescanQueued = false;
+    // A click that commits a composition narrows once its press has chosen a node; the snippet
+    // chosen, for the double-click that follows.
+    bool FNarrowingAfterClick = false;
+    QString FClickedSnippetPath;
     bool FHotKeyUnsupportedShown = false;
     bool FNoNotificationAreaShown = false;
 

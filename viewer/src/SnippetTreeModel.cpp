@@ -146,6 +146,16 @@ QModelIndex TSnippetTreeModel::FirstSnippetIndex() const
     return {};
 }
 
+QModelIndex TSnippetTreeModel::IndexOfSnippet(const TSnippet* Record) const
+{
+    // Only a click during a composition asks, once, so a walk is enough.
+    for (int Node = 1; Node < int(FNodes.size()); ++Node) {
+        if (FNodes[Node].Folder < 0 && FNodes[Node].Record == Record)
+            return IndexOfNode(Node);
+    }
+    return {};
+}
+
 TSnippet* TSnippetTreeModel::Record(const QModelIndex& Index)
 {
     if (!Index.isValid())

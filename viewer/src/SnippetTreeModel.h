@@ -62,6 +62,8 @@ public:
     // The first node in display order (each node before its children) that holds a snippet
     // record; invalid when there is none.
     QModelIndex FirstSnippetIndex() const;
+    // The node of a snippet record; invalid when the tree does not show it.
+    QModelIndex IndexOfSnippet(const TSnippet* Record) const;
     // The node's record, folder or snippet; none for an invalid index. A folder's record is
     // made when it is first asked for, since most folders of a keystroke's tree never are.
     TSnippet* Record(const QModelIndex& Index);
