@@ -12,6 +12,7 @@ packages=(
   procps xvfb xauth x11-utils xdotool xclip trayer openbox dbus-x11
   xdg-utils shared-mime-info desktop-file-utils libfile-mimeinfo-perl libglib2.0-bin
   fonts-ipafont-gothic imagemagick
+  fcitx5 fcitx5-frontend-qt6 fcitx5-anthy
   dpkg-dev file lintian appstream
   kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde qtwayland5 qt6-wayland wl-clipboard
   plasma-wayland-protocols libwayland-dev python3-dbus python3-gi
