@@ -34,7 +34,7 @@ home=$(getent passwd "$user" | cut -d: -f6)
 # The session script and what runs in it must be readable by the user wherever the tree lies.
 work=$(mktemp -d)
 trap 'rm -rf "$work"; userdel --remove "$user" 2>/dev/null || true' EXIT
-cp "$root/scripts/desktop-session.sh" "$root/scripts/session-processes.sh" "$work/"
+cp "$root/scripts/desktop-session.sh" "$root/scripts/session-common.sh" "$work/"
 cat >"$work/as-user.sh" <<'EOF'
 #!/usr/bin/env bash
 # Inside the session, whose private HOME and XDG directories go with it: the user's own home is
