@@ -360,15 +360,20 @@ void TestViewerMainForm::UnwritableSettingsAreReportedAndTheWindowStillComesUp()
 {
     // A directory in the INI file's place refuses the first-run write, also for root.
     QVERIFY(QDir().mkpath(GetIniFilePath()));
+    WriteFileBytes(GetWordListFilePath(), "Memo\nMail\n");
     QCoreApplication::setApplicationName(QStringLiteral("before"));
 
-    TMainForm Form;
+    TMainForm Form(Platform());
     QCOMPARE(FShown.size(), 1);
     QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
     QCOMPARE(FShown[0].Text, GetIniFilePath() + QStringLiteral(" に書き込めません"));
-    // The steps after the failed one are skipped.
-    QVERIFY(Form.windowTitle().isEmpty());
-    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("before"));
+    // Start-up goes on with the defaults: their layout, the history and the caption.
+    QCOMPARE(Control<QSplitter>(Form, "Splitter1")->orientation(), Qt::Vertical);
+    QCOMPARE(HistoryList(Form), QStringList({"Memo", "Mail"}));
+    QCOMPARE(Form.windowTitle(), QStringLiteral("Quillary"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Quillary"));
+    QVERIFY(QFileInfo(ProgramFileLocations(ExecutablePath()).DefaultSnippetDirectory).isDir());
+    QVERIFY(ShowAndActivate(Form));
 }
 
 void TestViewerMainForm::StartUpShowsAFreshView()

@@ -119,7 +119,10 @@ void TMainForm::FormCreate()
 
 void TMainForm::LoadSetting()
 {
-    const QString ExamplesNotCopied = ::LoadSetting(*FSetting);
+    // A settings file that cannot be written is reported, and start-up goes on with the
+    // defaults, so the window still gets its layout, hot key and history.
+    QString ExamplesNotCopied;
+    RunGuarded([&] { ExamplesNotCopied = ::LoadSetting(*FSetting); });
     ApplySetting();
     // The viewer starts anyway, with the empty snippet directory.
     if (!ExamplesNotCopied.isEmpty())
