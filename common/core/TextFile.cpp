@@ -1,12 +1,14 @@
 #include "TextFile.h"
 
 #include "CommonTexts.h"
+#include "FileNameBytes.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,10 +39,15 @@ const TUnicodeForm& UnicodeForm(TTextEncoding Encoding)
     RaiseAssertionFailure(__FILE__, __LINE__);
 }
 
+QString ShownAbsolutePath(const QString& FileName)
+{
+    return ShownFileName(QFileInfo(FileName).absoluteFilePath());
+}
+
 [[noreturn]] void RaiseCannotOpen(const QString& FileName, int Error)
 {
-    throw EProgramError(CommonTexts::CannotOpenFile.arg(QFileInfo(FileName).absoluteFilePath(),
-                                                        SystemErrorText(Error)));
+    throw EProgramError(
+        CommonTexts::CannotOpenFile.arg(ShownAbsolutePath(FileName), SystemErrorText(Error)));
 }
 
 class TDescriptor
@@ -59,12 +66,12 @@ private:
 } // namespace
 
 // POSIX calls rather than QFile, whose texts for some failures (a directory) are its own
-// rather than the system's.
+// rather than the system's, and which cannot name every file.
 QByteArray LoadFileBytes(const QString& FileName)
 {
     // Non-blocking, so that opening a pipe returns at once; a regular file reads as ever.
     const int Opened =
-        ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        ::open(FileNameBytes(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Opened < 0)
         RaiseCannotOpen(FileName, errno);
     const TDescriptor Descriptor(Opened);
@@ -134,19 +141,6 @@ QByteArray EncodeWithMark(QStringView Text, TTextEncoding Encoding)
         EncodeText(WithoutLoneSurrogates(Text), Form.EncodingName);
     PROGRAM_ASSERT(Bytes.has_value());
     return Form.Mark.toByteArray() + *Bytes;
-}
-
-// QFileDevice reports a failure only for a write that wrote nothing: what a short write left
-// over is written again, so that the failure and its reason show.
-bool WriteAll(QSaveFile& File, QByteArrayView Bytes)
-{
-    while (!Bytes.isEmpty()) {
-        const qint64 Count = File.write(Bytes.data(), Bytes.size());
-        if (Count <= 0)
-            return false;
-        Bytes = Bytes.sliced(Count);
-    }
-    return true;
 }
 
 } // namespace
@@ -226,8 +220,6 @@ QString LineBreakToKeep(QStringView Text)
 
 QString FileLineBreakToKeep(const QString& FileName, const QString& LegacyEncoding)
 {
-    if (!QFileInfo(FileName).isFile())
-        return CommonTexts::LineBreak;
     try {
         return LineBreakToKeep(ReadTextFile(FileName, LegacyEncoding).Text);
     } catch (const EProgramError&) {
@@ -260,26 +252,115 @@ TTextEncoding WriteUserFile(const QString& FileName, QStringView Text, TTextEnco
     return Encoding;
 }
 
+namespace {
+
+// Writes every byte at Offset on, again after a short write, so that a failure and its reason
+// show; errno then tells the reason.
+bool WriteAllAt(int Descriptor, QByteArrayView Bytes, off_t Offset)
+{
+    while (!Bytes.isEmpty()) {
+        const ssize_t Count = ::pwrite(Descriptor, Bytes.data(), Bytes.size(), Offset);
+        if (Count < 0 && errno == EINTR)
+            continue;
+        if (Count <= 0)
+            return false;
+        Bytes = Bytes.sliced(Count);
+        Offset += Count;
+    }
+    return true;
+}
+
+// The file that a write through Native replaces: a link is followed, as the link is kept.
+QByteArray WriteTarget(const QByteArray& Native)
+{
+    struct stat Status;
+    if (::lstat(Native.constData(), &Status) != 0 || !S_ISLNK(Status.st_mode))
+        return Native;
+    char* Resolved = ::realpath(Native.constData(), nullptr);
+    if (Resolved == nullptr)
+        return Native;
+    QByteArray Target(Resolved);
+    ::free(Resolved);
+    return Target;
+}
+
+// A temporary file beside Target, with a name that no other file has; errno tells why not.
+int CreateTemporaryFile(const QByteArray& Target, QByteArray& TemporaryName)
+{
+    const qsizetype Slash = Target.lastIndexOf('/');
+    const QByteArray Directory = Target.left(Slash + 1);
+    const QByteArray Name = Target.mid(Slash + 1);
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        TemporaryName = Directory + '.' + Name + '.' +
+                        QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // Created with the mode a new file gets, so that the user's umask applies.
+        const int Descriptor =
+            ::open(TemporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Descriptor >= 0 || errno != EEXIST)
+            return Descriptor;
+    }
+    return -1;
+}
+
+// Where the directory allows no new file the old one is overwritten. A full disk must not
+// leave it half new: the space is reserved first, and a refusal leaves the old text whole.
+void OverwriteInPlace(const QByteArray& Target, QByteArrayView Bytes, const QString& AbsolutePath)
+{
+    const int Opened = ::open(Target.constData(), O_WRONLY | O_CLOEXEC);
+    if (Opened < 0)
+        throw EFileCreateError(AbsolutePath, SystemErrorText(errno));
+    const TDescriptor Descriptor(Opened);
+    struct stat Old;
+    if (::fstat(Descriptor.Get(), &Old) != 0)
+        throw EFileCreateError(AbsolutePath, SystemErrorText(errno));
+    if (!Bytes.isEmpty()) {
+        if (const int Error = ::posix_fallocate(Descriptor.Get(), 0, Bytes.size())) {
+            // A reservation that failed part-way may have grown the file.
+            [[maybe_unused]] const int Restored = ::ftruncate(Descriptor.Get(), Old.st_size);
+            throw EFileCreateError(AbsolutePath, SystemErrorText(Error));
+        }
+    }
+    if (!WriteAllAt(Descriptor.Get(), Bytes, 0) ||
+        ::ftruncate(Descriptor.Get(), Bytes.size()) != 0 || ::fsync(Descriptor.Get()) != 0)
+        throw EFileCreateError(AbsolutePath, SystemErrorText(errno));
+}
+
+} // namespace
+
+// Written beside the old file and renamed over it, as no other way leaves the old file or the
+// new one whole after a crash.
 void WriteUserFileBytes(const QString& FileName, QByteArrayView Bytes)
 {
-    const QFileInfo Target(FileName);
-    const QString AbsolutePath = Target.absoluteFilePath();
-    // QSaveFile refuses these two with texts of its own rather than the system's.
-    if (Target.isDir())
+    const QString AbsolutePath = ShownAbsolutePath(FileName);
+    const QByteArray Native = FileNameBytes(FileName);
+    struct stat Old;
+    const bool Exists = ::stat(Native.constData(), &Old) == 0;
+    if (Exists && S_ISDIR(Old.st_mode))
         throw EFileCreateError(AbsolutePath, SystemErrorText(EISDIR));
-    if (Target.exists() && ::access(QFile::encodeName(FileName).constData(), W_OK) != 0)
+    // A file that the user may not change is not replaced either.
+    if (Exists && ::access(Native.constData(), W_OK) != 0)
         throw EFileCreateError(AbsolutePath, SystemErrorText(errno));
-    QSaveFile File(FileName);
-    // A directory that allows no temporary file would otherwise make a writable file
-    // unwritable; such a write is no longer atomic.
-    File.setDirectWriteFallback(true);
-    // Unbuffered, so that a failure shows in the write that meets it, with the system's reason.
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileCreateError(AbsolutePath, File.errorString());
-    const bool Written = WriteAll(File, Bytes);
-    const QString WriteFailure = File.errorString();
-    // Also after a failed write: a QSaveFile that writes in place and is destroyed uncommitted
-    // tries to remove the file.
-    if (!File.commit() || !Written)
-        throw EFileCreateError(AbsolutePath, Written ? File.errorString() : WriteFailure);
+    const QByteArray Target = WriteTarget(Native);
+    QByteArray TemporaryName;
+    const int Created = CreateTemporaryFile(Target, TemporaryName);
+    if (Created < 0) {
+        const int Error = errno;
+        if (Exists && (Error == EACCES || Error == EPERM))
+            return OverwriteInPlace(Target, Bytes, AbsolutePath);
+        throw EFileCreateError(AbsolutePath, SystemErrorText(Error));
+    }
+    int Error = 0;
+    {
+        const TDescriptor Descriptor(Created);
+        // The new file keeps the old one's permissions.
+        if ((Exists && ::fchmod(Descriptor.Get(), Old.st_mode & 0777) != 0) ||
+            !WriteAllAt(Descriptor.Get(), Bytes, 0) || ::fsync(Descriptor.Get()) != 0)
+            Error = errno;
+    }
+    if (Error == 0 && ::rename(TemporaryName.constData(), Target.constData()) == 0)
+        return;
+    if (Error == 0)
+        Error = errno;
+    ::unlink(TemporaryName.constData());
+    throw EFileCreateError(AbsolutePath, SystemErrorText(Error));
 }

@@ -94,8 +94,9 @@ void CreateMissingPrivateDirectories(const QString& Directory);
 // Writes Text in Encoding, with its byte-order mark for a Unicode form. Where the legacy
 // encoding cannot hold every character, the file is written as UTF-8 with its mark instead, so
 // that no character is lost. Returns the encoding written. Raises EFileCreateError
-// "ファイル "%s" を作成できません。%s"; the old file then stays as it was, except where a
-// directory that allows no temporary file made the write go in place.
+// "ファイル "%s" を作成できません。%s"; the old file then stays as it was. Where the directory
+// allows no new file, the old one is overwritten in place once the disk has made room for the
+// new text; it is then no longer safe from a crash.
 TTextEncoding WriteUserFile(const QString& FileName, QStringView Text,
                             TTextEncoding Encoding = TTextEncoding::Legacy,
                             const QString& LegacyEncoding = LegacyEncodingName());

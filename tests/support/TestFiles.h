@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QString>
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 inline QString WriteFileBytes(const QString& Path, const QByteArray& Bytes)
 {
@@ -59,4 +62,27 @@ public:
 private:
     rlimit FOldLimit;
     void (*FOldHandler)(int);
+};
+
+// Root passes every permission check; without these capabilities it meets the modes of its own
+// files and directories as any owner does, so that a denied write is tested as root too. For
+// the calling thread only.
+class TWithoutPermissionOverride
+{
+public:
+    TWithoutPermissionOverride()
+    {
+        syscall(SYS_capget, &FHeader, FOld);
+        __user_cap_data_struct New[2] = {FOld[0], FOld[1]};
+        New[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH) |
+                              CAP_TO_MASK(CAP_FOWNER));
+        syscall(SYS_capset, &FHeader, New);
+    }
+    ~TWithoutPermissionOverride() { syscall(SYS_capset, &FHeader, FOld); }
+    TWithoutPermissionOverride(const TWithoutPermissionOverride&) = delete;
+    TWithoutPermissionOverride& operator=(const TWithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct FOld[2]{};
 };

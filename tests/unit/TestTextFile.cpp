@@ -51,7 +51,9 @@ private slots:
     void WriteFailure_data();
     void WriteFailure();
     void InterruptedWriteKeepsOldFile();
+    void WritesInPlaceWhereNoTemporaryFileIsAllowed_data();
     void WritesInPlaceWhereNoTemporaryFileIsAllowed();
+    void FullDiskKeepsOldFileWrittenInPlace();
 
 private:
     QString CreateFile(const QString& Name, const QByteArray& Bytes)
@@ -337,21 +339,59 @@ void TestTextFile::InterruptedWriteKeepsOldFile()
     QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.snippet"});
 }
 
+void TestTextFile::WritesInPlaceWhereNoTemporaryFileIsAllowed_data()
+{
+    QTest::addColumn<QByteArray>("Old");
+    QTest::addColumn<QString>("New");
+
+    QTest::newRow("longer") << QByteArray("old") << u"new text"_qs;
+    QTest::newRow("shorter") << QByteArray("old text") << u"new"_qs;
+    QTest::newRow("empty") << QByteArray("old") << QString();
+}
+
 void TestTextFile::WritesInPlaceWhereNoTemporaryFileIsAllowed()
 {
-    if (geteuid() == 0)
-        QSKIP("root may create files in any directory");
-    const QString Path = CreateFile("a.snippet", "old");
+    QFETCH(QByteArray, Old);
+    QFETCH(QString, New);
+
+    const QString Path = CreateFile("a.snippet", Old);
     const QFile::Permissions Writable = QFile::permissions(FDir->path());
     QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::ExeOwner));
-    try {
-        ::WriteUserFile(Path, u"new"_qs, TTextEncoding::Legacy, "UTF-8");
-    } catch (const EProgramError& Error) {
-        QFile::setPermissions(FDir->path(), Writable);
-        QFAIL(qPrintable(Error.Message()));
+    std::optional<QString> Failure;
+    {
+        const TWithoutPermissionOverride AsOwner;
+        try {
+            ::WriteUserFile(Path, New, TTextEncoding::Legacy, "UTF-8");
+        } catch (const EProgramError& Error) {
+            Failure = Error.Message();
+        }
     }
     QFile::setPermissions(FDir->path(), Writable);
-    QCOMPARE(ReadFileBytes(Path), "new");
+    QCOMPARE(Failure, std::nullopt);
+    QCOMPARE(ReadFileBytes(Path), New.toUtf8());
+}
+
+// A full disk that stops an in-place write must leave the old text whole, not a part of the new.
+void TestTextFile::FullDiskKeepsOldFileWrittenInPlace()
+{
+    const QByteArray Old(16000, 'o');
+    const QString Path = CreateFile("a.snippet", Old);
+    const QFile::Permissions Writable = QFile::permissions(FDir->path());
+    QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    std::optional<QString> Reason;
+    {
+        const TWithoutPermissionOverride AsOwner;
+        // Nothing else may write a file while the limit holds, the test log included.
+        const TFileSizeLimit Limit(20480);
+        try {
+            ::WriteUserFile(Path, QString(100000, u'n'), TTextEncoding::Legacy, "UTF-8");
+        } catch (const EFileCreateError& Error) {
+            Reason = Error.Reason();
+        }
+    }
+    QFile::setPermissions(FDir->path(), Writable);
+    QCOMPARE(Reason, StrError(EFBIG));
+    QCOMPARE(ReadFileBytes(Path), Old);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)
