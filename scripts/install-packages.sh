@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
+  clang libclang-rt-14-dev libfuzzer-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libpcre2-dev libicu-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev libx11-dev

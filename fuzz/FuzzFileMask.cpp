@@ -1,0 +1,116 @@
+// File masks as the scan applies them, against a plain reference: names and masks upper-cased
+// by ICU in the same locale, "*" any run and "?" one character over whole names, the masks
+// tried in order, an empty mask an error for every file that reaches it. Fields: the mask,
+// then file names made in an empty directory.
+
+#include "Errors.h"
+#include "FileSearch.h"
+#include "FuzzInput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <unicode/ustring.h>
+#include <vector>
+
+namespace {
+
+const char* const Locale = "ja_JP";
+
+std::u32string UpperCase(const QString& Text)
+{
+    std::vector<UChar> Upper(Text.size() * 4 + 16);
+    UErrorCode Status = U_ZERO_ERROR;
+    const int32_t Length = u_strToUpper(Upper.data(), int32_t(Upper.size()),
+                                        reinterpret_cast<const UChar*>(Text.utf16()),
+                                        int32_t(Text.size()), Locale, &Status);
+    FUZZ_CHECK(U_SUCCESS(Status));
+    std::u32string Result;
+    for (const uint Code : QStringView(Upper.data(), Length).toUcs4())
+        Result += char32_t(Code);
+    return Result;
+}
+
+bool Matches(const std::u32string& Mask, const std::u32string& Name)
+{
+    // Matched[j]: the mask so far takes the first j characters of the name.
+    std::vector<bool> Matched(Name.size() + 1, false);
+    Matched[0] = true;
+    for (const char32_t Char : Mask) {
+        std::vector<bool> Next(Name.size() + 1, false);
+        for (size_t Index = 0; Index <= Name.size(); ++Index) {
+            if (Char == U'*')
+                Next[Index] = Matched[Index] || (Index > 0 && Next[Index - 1]);
+            else if (Index > 0 && Matched[Index - 1])
+                Next[Index] = Char == U'?' || Char == Name[Index - 1];
+        }
+        Matched = std::move(Next);
+    }
+    return Matched[Name.size()];
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    static QTemporaryDir Root(QDir::tempPath() + QStringLiteral("/FuzzFileMask-XXXXXX"));
+    static TFileSearch Search{QByteArray(Locale)};
+    TFuzzInput Input(Data, Size);
+    const QString FileMask = Input.Text();
+
+    QSet<QString> Names;
+    while (!Input.AtEnd() && Names.size() < 8) {
+        const QString Name = Input.Text();
+        if (Name.isEmpty() || Name == u"." || Name == u".." || Name.contains(u'/') ||
+            Name.contains(QChar(0)) || Name.toUtf8().size() > 255)
+            continue;
+        Names.insert(Name);
+    }
+    for (const QString& Name : std::as_const(Names)) {
+        QFile File(Root.filePath(Name));
+        FUZZ_CHECK(File.open(QIODevice::WriteOnly));
+    }
+
+    QStringList Masks = FileMask.split(u';');
+    if (Masks.last().isEmpty())
+        Masks.removeLast();
+    std::vector<std::u32string> UpperMasks;
+    for (const QString& Mask : std::as_const(Masks))
+        UpperMasks.push_back(UpperCase(Mask));
+    QSet<QString> Expected;
+    bool BlankReached = false;
+    for (const QString& Name : std::as_const(Names)) {
+        const std::u32string UpperName = UpperCase(Name);
+        bool Taken = UpperMasks.empty();
+        for (const std::u32string& Mask : UpperMasks) {
+            if (Mask.empty()) {
+                BlankReached = true;
+                break;
+            }
+            if (Matches(Mask, UpperName)) {
+                Taken = true;
+                break;
+            }
+        }
+        if (Taken)
+            Expected.insert(Root.path() + u'/' + Name);
+    }
+
+    bool Raised = false;
+    try {
+        FUZZ_CHECK(Search.Search(Root.path(), FileMask));
+    } catch (const EProgramError&) {
+        Raised = true;
+    }
+    FUZZ_CHECK(Raised == BlankReached);
+    if (!Raised) {
+        const QStringList& Found = Search.Result();
+        FUZZ_CHECK(QSet<QString>(Found.begin(), Found.end()) == Expected);
+        FUZZ_CHECK(Found.size() == Expected.size());
+    }
+
+    for (const QString& Name : std::as_const(Names))
+        QFile::remove(Root.filePath(Name));
+    return 0;
+}
