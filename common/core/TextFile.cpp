@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -67,7 +69,7 @@ private:
 
 // POSIX calls rather than QFile, whose texts for some failures (a directory) are its own
 // rather than the system's, and which cannot name every file.
-QByteArray LoadFileBytes(const QString& FileName)
+QByteArray LoadFileBytes(const QString& FileName, qsizetype MaxBytes)
 {
     // Non-blocking, so that opening a pipe returns at once; a regular file reads as ever.
     const int Opened =
@@ -84,11 +86,13 @@ QByteArray LoadFileBytes(const QString& FileName)
     if (!S_ISREG(Status.st_mode))
         RaiseCannotOpen(FileName, EINVAL);
 
+    const qsizetype Limit = MaxBytes < 0 ? std::numeric_limits<qsizetype>::max() : MaxBytes;
     QByteArray Bytes;
-    Bytes.reserve(Status.st_size);
+    Bytes.reserve(std::min<qsizetype>(Status.st_size, Limit));
     char Buffer[65536];
     for (;;) {
-        const ssize_t Count = ::read(Descriptor.Get(), Buffer, sizeof Buffer);
+        const ssize_t Count = ::read(Descriptor.Get(), Buffer,
+                                     std::min<qsizetype>(sizeof Buffer, Limit - Bytes.size()));
         if (Count == 0)
             return Bytes;
         if (Count < 0 && errno != EINTR)

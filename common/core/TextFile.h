@@ -66,9 +66,9 @@ QString FileLineBreakToKeep(const QString& FileName,
 // The readers raise EProgramError "ファイル %s は開けません。 %s " when the file cannot be
 // read (a directory included). The text ends before the first NUL.
 
-// The file's bytes as stored. Anything but a regular file cannot be read: a pipe or a device
-// would block the window or never end.
-QByteArray LoadFileBytes(const QString& FileName);
+// The file's bytes as stored, or its first MaxBytes when MaxBytes is not negative. Anything but
+// a regular file cannot be read: a pipe or a device would block the window or never end.
+QByteArray LoadFileBytes(const QString& FileName, qsizetype MaxBytes = -1);
 // The text of a file's bytes and the encoding it was found in.
 TDecodedText DecodeFileBytes(QByteArrayView Bytes,
                              const QString& LegacyEncoding = LegacyEncodingName());

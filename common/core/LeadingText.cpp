@@ -1,0 +1,34 @@
+#include "LeadingText.h"
+
+#include "TextFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// More than any character, or any shift sequence of a stateful encoding, takes.
+constexpr qsizetype LookAheadBytes = 8;
+
+} // namespace
+
+TLeadingText ReadLeadingText(const QString& FileName, qsizetype MaxBytes,
+                             const QString& LegacyEncoding)
+{
+    const QByteArray Bytes = LoadFileBytes(FileName, MaxBytes + LookAheadBytes);
+    if (Bytes.size() <= MaxBytes)
+        return {DecodeFileBytes(Bytes, LegacyEncoding).Text, false};
+
+    // The characters that both readings agree on are whole: one that the bound splits decodes
+    // differently, or not at all, once its remaining bytes follow. Reading on from the bound
+    // leaves every encoder's own rules (marks, replacement, the end at a NUL) where they are.
+    const QString Bounded =
+        DecodeFileBytes(QByteArrayView(Bytes).first(MaxBytes), LegacyEncoding).Text;
+    const QString Further = DecodeFileBytes(Bytes, LegacyEncoding).Text;
+    const auto Mismatch =
+        std::mismatch(Bounded.begin(), Bounded.end(), Further.begin(), Further.end());
+    qsizetype Length = Mismatch.first - Bounded.begin();
+    // Never half of a surrogate pair.
+    if (Length > 0 && Bounded[Length - 1].isHighSurrogate())
+        --Length;
+    return {Bounded.first(Length), Length < Further.size()};
+}
