@@ -97,6 +97,20 @@ QString WordsUpper(const QString& Lower)
     return Result;
 }
 
+// "$_" and "$`" insert the whole text built so far, so a single match can multiply it: the
+// limit is checked before each part grows the result, never after.
+void CheckRoom(const QString& Result, qsizetype Length)
+{
+    if (Length > MaxReplaceResultLength - Result.size())
+        throw EProgramError(CommonTexts::ReplaceResultTooLarge.arg(MaxReplaceResultLength));
+}
+
+void AppendLimited(QString& Result, QStringView Text)
+{
+    CheckRoom(Result, Text.size());
+    Result += Text;
+}
+
 } // namespace
 
 bool TReplacement::IsConstant() const
@@ -356,14 +370,11 @@ QString TRegex::Replace(const TReplacement& Replacement)
     qsizetype Copied = 0;
     for (; Found; Found = MatchAgain()) {
         const qsizetype Offset = MatchedOffset();
-        Result += QStringView(FSubject).sliced(Copied, Offset - Copied);
+        AppendLimited(Result, QStringView(FSubject).sliced(Copied, Offset - Copied));
         AppendReplacement(Result, Replacement);
-        // "$_" inserts the whole text so far, so a few of them double it again and again.
-        if (Result.size() > MaxReplaceResultLength)
-            throw EProgramError(CommonTexts::ReplaceResultTooLarge.arg(MaxReplaceResultLength));
         Copied = Offset + MatchedLength();
     }
-    Result += QStringView(FSubject).sliced(Copied);
+    AppendLimited(Result, QStringView(FSubject).sliced(Copied));
     SetSubject(Result);
     return FSubject;
 }
@@ -381,42 +392,47 @@ void TRegex::AppendReplacement(QString& Result, const TReplacement& Replacement)
     const qsizetype Before = Result.size();
     const qsizetype Offset = MatchedOffset();
     const QStringView After = QStringView(FSubject).sliced(Offset + MatchedLength());
+    // The text in front of the match lies in Result itself: copied first, once there is room.
+    const auto AppendFront = [&Result, Before] {
+        CheckRoom(Result, Before);
+        Result += Result.first(Before);
+    };
     for (const TReplacement::TPart& Part : Replacement.FParts) {
         switch (Part.Source) {
         case TSource::Text:
-            Result += Part.Text;
+            AppendLimited(Result, Part.Text);
             break;
         case TSource::Group:
         case TSource::LastGroup: {
             const QString Text = Group(Part.Source == TSource::Group ? Part.Group : FLastGroup);
             switch (Part.Case) {
             case TCaseChange::None:
-                Result += Text;
+                AppendLimited(Result, Text);
                 break;
             case TCaseChange::Upper:
-                Result += Text.toUpper();
+                AppendLimited(Result, Text.toUpper());
                 break;
             case TCaseChange::Lower:
-                Result += Text.toLower();
+                AppendLimited(Result, Text.toLower());
                 break;
             case TCaseChange::FirstUpper:
-                Result += FirstUpper(Text.toLower());
+                AppendLimited(Result, FirstUpper(Text.toLower()));
                 break;
             case TCaseChange::WordsUpper:
-                Result += WordsUpper(Text.toLower());
+                AppendLimited(Result, WordsUpper(Text.toLower()));
                 break;
             }
             break;
         }
         case TSource::Subject:
-            Result += Result.first(Before);
-            Result += QStringView(FSubject).sliced(Offset);
+            AppendFront();
+            AppendLimited(Result, QStringView(FSubject).sliced(Offset));
             break;
         case TSource::Before:
-            Result += Result.first(Before);
+            AppendFront();
             break;
         case TSource::After:
-            Result += After;
+            AppendLimited(Result, After);
             break;
         }
     }

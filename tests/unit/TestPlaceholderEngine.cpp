@@ -210,6 +210,9 @@ void TestPlaceholderEngine::RunawayGrowthIsRefused()
     const QString Template = ::LineForm({QStringLiteral("${a}").repeated(30)});
     QVERIFY_THROWS_EXCEPTION(EProgramError,
                              ::ExpandSnippet(Template, {"a"}, {QStringLiteral("$_")}));
+    // Within one match: each "$_" appends all that the earlier ones built.
+    QVERIFY_THROWS_EXCEPTION(EProgramError, ::ExpandSnippet(::LineForm({"${a}${a}${a}"}), {"a"},
+                                                            {QStringLiteral("$_").repeated(1000)}));
     // A few stay well within the limit.
     QVERIFY(::ExpandSnippet(::LineForm({"x${a}${a}"}), {"a"}, {QStringLiteral("$_")}).size() > 10);
 }

@@ -2,6 +2,7 @@
 #include "Errors.h"
 
 #include <QTest>
+#include <sys/resource.h>
 
 namespace {
 
@@ -18,6 +19,14 @@ using TFoundMatches = QList<TFoundMatch>;
 char* toString(const TFoundMatch& Match)
 {
     return QTest::toString(QStringLiteral("%1 \"%2\"").arg(Match.Offset).arg(Match.Text));
+}
+
+// The highest resident memory the process has used so far, in bytes.
+qint64 PeakMemory()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return qint64(Usage.ru_maxrss) * 1024;
 }
 
 // Each match as its offset and the text that offset and length cut out of the subject.
@@ -52,6 +61,8 @@ private slots:
     void MatchLimitRaises();
     void Replace_data();
     void Replace();
+    void GrowthWithinOneMatchIsRefused_data();
+    void GrowthWithinOneMatchIsRefused();
     void ConstantReplacement_data();
     void ConstantReplacement();
 };
@@ -347,6 +358,34 @@ void TestRegex::Replace()
     const TReplacement Parsed = Regex.ParseReplacement(Replacement);
     Regex.SetSubject(Subject);
     QCOMPARE(Regex.Replace(Parsed), Expected);
+}
+
+// Every "$_" or "$`" of a replacement appends the whole text built so far, so the third match
+// below would build gigabytes before the match is complete. The memory the refusal took shows
+// that the limit held while the match was replaced.
+void TestRegex::GrowthWithinOneMatchIsRefused_data()
+{
+    QTest::addColumn<QString>("Subject");
+    QTest::addColumn<QString>("Replacement");
+
+    QTest::newRow("$_") << "${a}${a}${a}" << QStringLiteral("$_").repeated(1000);
+    QTest::newRow("$`") << "x${a}${a}${a}${a}" << QStringLiteral("$`").repeated(1000);
+}
+
+void TestRegex::GrowthWithinOneMatchIsRefused()
+{
+    QFETCH(QString, Subject);
+    QFETCH(QString, Replacement);
+    TRegex Regex;
+    Regex.SetPattern(PlaceholderPattern);
+    Regex.SetSubject(Subject);
+    const qint64 PeakBefore = PeakMemory();
+    QVERIFY_THROWS_EXCEPTION(EProgramError, Regex.Replace(Replacement));
+    // A result at the limit, a copy of it and the string's spare capacity.
+    const qint64 Allowed = 8 * MaxReplaceResultLength * qint64(sizeof(QChar));
+    QVERIFY2(PeakMemory() - PeakBefore < Allowed,
+             qPrintable(QStringLiteral("%1 bytes more").arg(PeakMemory() - PeakBefore)));
+    QCOMPARE(Regex.Subject(), Subject);
 }
 
 // The placeholder engine inserts a constant value without the regex.
