@@ -108,6 +108,7 @@ private slots:
     void Failures();
     void LinksEndAtTheWalksOwnPath();
     void UnreadableDirectoriesAreSkipped();
+    void DeepTreeHoldsNoDescriptorPerLevel();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -366,6 +367,26 @@ void TestFileSearch::UnreadableDirectoriesAreSkipped()
     // The root itself is such a directory too.
     QVERIFY(Search.Search(Root + "/shut", QStringLiteral("*.snippet")));
     QCOMPARE(Search.Result(), QStringList());
+}
+
+void TestFileSearch::DeepTreeHoldsNoDescriptorPerLevel()
+{
+    // Deeper than the files that may be open at once: one-letter names keep the path short.
+    const int Depth = 1100;
+    const int OpenFiles = 256;
+    const QString Root = FDir->path();
+    const QString Deepest = QStringLiteral("d/").repeated(Depth) + "z.snippet";
+    MakeFiles(Root, {"a.snippet", Deepest});
+
+    rlimit Saved;
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &Saved), 0);
+    rlimit Lowered = Saved;
+    Lowered.rlim_cur = OpenFiles;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &Lowered), 0);
+    const auto Restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &Saved); });
+    TFileSearch Search(PosixLocale);
+    QVERIFY(Search.Search(Root, QStringLiteral("*.snippet")));
+    QCOMPARE(Below(Search.Result(), Root), (QStringList{"a.snippet", Deepest}));
 }
 
 QTEST_GUILESS_MAIN(TestFileSearch)

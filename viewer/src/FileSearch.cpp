@@ -705,46 +705,56 @@ private:
     }
 
     // The directory with index Index, whose path FPath holds with its final "/", and all below.
+    // Its entries are read and it is closed before a subdirectory is entered, so that a deep
+    // tree holds no descriptor per level and only the length of a path bounds the depth.
     bool ListDirectory(uint32_t Index)
     {
-        const THandle<DIR, CloseDirectory> Directory(opendir(FPath.c_str()));
-        if (!Directory)
-            return errno == EACCES || errno == EPERM;
-        FWalkPath.push_back({Directory.get(), {}});
         const size_t PathLength = FPath.size();
-        for (;;) {
-            errno = 0;
-            const dirent* Entry = readdir(Directory.get());
-            if (!Entry && errno != 0)
-                return false;
-            if (!Entry)
-                break;
-            const std::string_view Name(Entry->d_name);
-            if (Name == "." || Name == "..")
-                continue;
-            bool IsDirectory = Entry->d_type == DT_DIR;
-            if (Entry->d_type == DT_LNK || Entry->d_type == DT_UNKNOWN) {
-                struct stat Target;
-                FPath.append(Name);
-                const bool Exists = stat(FPath.c_str(), &Target) == 0;
-                FPath.resize(PathLength);
-                if (!Exists)
+        // The subdirectories' names, each ended by a NUL.
+        std::string Subdirectories;
+        {
+            const THandle<DIR, CloseDirectory> Directory(opendir(FPath.c_str()));
+            if (!Directory)
+                return errno == EACCES || errno == EPERM;
+            FWalkPath.push_back({PathLength, {}});
+            for (;;) {
+                errno = 0;
+                const dirent* Entry = readdir(Directory.get());
+                if (!Entry && errno != 0)
+                    return false;
+                if (!Entry)
+                    break;
+                const std::string_view Name(Entry->d_name);
+                if (Name == "." || Name == "..")
                     continue;
-                IsDirectory = S_ISDIR(Target.st_mode);
-                // A directory already being listed is not entered again, so a link loop ends.
-                if (IsDirectory) {
-                    const std::optional<bool> Entered = OnWalkPath(Target);
-                    if (!Entered)
-                        return false;
-                    if (*Entered)
+                bool IsDirectory = Entry->d_type == DT_DIR;
+                if (Entry->d_type == DT_LNK || Entry->d_type == DT_UNKNOWN) {
+                    struct stat Target;
+                    FPath.append(Name);
+                    const bool Exists = stat(FPath.c_str(), &Target) == 0;
+                    FPath.resize(PathLength);
+                    if (!Exists)
                         continue;
+                    IsDirectory = S_ISDIR(Target.st_mode);
+                    // A directory already being listed is not entered again, so a link loop
+                    // ends.
+                    if (IsDirectory) {
+                        const std::optional<bool> Entered = OnWalkPath(Target);
+                        if (!Entered)
+                            return false;
+                        if (*Entered)
+                            continue;
+                    }
                 }
-            }
-            if (!IsDirectory) {
-                if (FFilter.Takes(Name))
+                if (IsDirectory)
+                    Subdirectories.append(Name).push_back('\0');
+                else if (FFilter.Takes(Name))
                     AddFile(Index, Name);
-                continue;
             }
+        }
+        for (size_t Start = 0; Start < Subdirectories.size();) {
+            const std::string_view Name(Subdirectories.data() + Start);
+            Start += Name.size() + 1;
             const uint32_t Child = AddDirectory(Index, Name);
             FPath.append(Name).push_back('/');
             const bool Listed = ListDirectory(Child);
@@ -762,7 +772,7 @@ private:
         for (TWalkLevel& Level : FWalkPath) {
             if (!Level.Identity) {
                 struct stat Identity;
-                if (fstat(dirfd(Level.Directory), &Identity) != 0)
+                if (stat(FPath.substr(0, Level.PathLength).c_str(), &Identity) != 0)
                     return std::nullopt;
                 Level.Identity = {Identity.st_dev, Identity.st_ino};
             }
@@ -841,11 +851,12 @@ private:
     // The directory being listed, with its final "/".
     std::string FPath;
 
-    // The directories being listed, from the root down. Only a link can lead back to one, so
-    // their device and inode are asked for when the first link to a directory is met.
+    // The directories being listed, from the root down, by the length of their paths in FPath.
+    // Only a link can lead back to one, so their device and inode are asked for when the first
+    // link to a directory is met.
     struct TWalkLevel
     {
-        DIR* Directory;
+        size_t PathLength;
         std::optional<std::pair<dev_t, ino_t>> Identity;
     };
     std::vector<TWalkLevel> FWalkPath;
