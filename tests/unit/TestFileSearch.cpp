@@ -148,6 +148,9 @@ void TestFileSearch::Masks_data()
         << PosixLocale << "*;;x" << Files << Files << false;
     QTest::newRow("blank mask without files")
         << PosixLocale << ";" << QStringList() << QStringList() << false;
+    QTest::newRow("NUL in a mask is a character no name holds")
+        << PosixLocale << QString(QChar(0)) + QStringLiteral("*.txt") << QStringList{"c.txt"} << QStringList()
+        << false;
     QTest::newRow("wildcards inside")
         << PosixLocale << "a*b?c" << QStringList{"abxc", "a-b-bxc", "abc", "ab日c", "abxcd"}
         << QStringList{"abxc", "a-b-bxc", "ab日c"} << false;

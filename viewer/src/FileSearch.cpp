@@ -353,6 +353,8 @@ public:
         UErrorCode Status = U_ZERO_ERROR;
         FCaseMap.reset(ucasemap_open(Locale, 0, &Status));
         CheckIcu(Status);
+        // NUL stays a character of its own, as ICU keeps it in a non-ASCII mask.
+        FAsciiUpperCase[0].assign(1, '\0');
         for (char C = 1; C > 0; ++C)
             IcuUpperCase(std::string_view(&C, 1), FAsciiUpperCase[int(C)]);
 
