@@ -214,12 +214,13 @@ public:
         return Result;
     }
 
-    // The whole text, for a file that must change its encoding to hold a new line.
+    // The whole text, for a file that must change its encoding to hold a new line. The lines
+    // behind a NUL go with it: hidden from readers, but still the user's.
     QString Text() const
     {
         QString Result;
-        for (qsizetype Index = 0; Index < Visible; ++Index)
-            Result += Lines[Index].Text + DecodeText(Lines[Index].LineEnd, FEncodingName);
+        for (const TRawLine& Line : Lines)
+            Result += Line.Text + DecodeText(Line.LineEnd, FEncodingName);
         return Result;
     }
 
@@ -258,10 +259,8 @@ private:
         Visible = Lines.size();
         for (qsizetype Line = 0; Line < Lines.size(); ++Line) {
             Lines[Line].Text = DecodeText(Lines[Line].Content, FEncodingName);
-            if (Lines[Line].Text.contains(QChar(0))) {
+            if (Visible == Lines.size() && Lines[Line].Text.contains(QChar(0)))
                 Visible = Line;
-                break;
-            }
         }
     }
 
@@ -342,9 +341,12 @@ bool TIniFile::ValueExists(const QString& Section, const QString& Ident) const
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    // A line break would smuggle further keys or sections into the file.
-    if (Section.contains(u'\r') || Section.contains(u'\n') || Ident.contains(u'\r') ||
-        Ident.contains(u'\n') || Value.contains(u'\r') || Value.contains(u'\n'))
+    // A line break would smuggle further keys or sections into the file, and a NUL would end
+    // its text for every reader.
+    const auto Breaks = [](const QString& Text) {
+        return Text.contains(u'\r') || Text.contains(u'\n') || Text.contains(QChar(0));
+    };
+    if (Breaks(Section) || Breaks(Ident) || Breaks(Value))
         RaiseCannotWrite(FFileName);
     TRawFile File(ReadBytesToRewrite(FFileName), FLegacyEncoding);
     const QString KeyLine = Ident + u'=' + Value;

@@ -309,6 +309,10 @@ void TestIniFile::Write_data()
         << "UTF-8" << QByteArray("[A]\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 25) << "A"
         << "z"
         << "3" << QByteArray("[A]\r\nz=3\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 30);
+    QTest::newRow("NUL in the file, value the encoding cannot hold")
+        << "Shift_JIS" << QByteArray("[A]\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 25) << "A"
+        << "z" << u"😀"_qs
+        << QByteArray("\xEF\xBB\xBF[A]\r\nz=\xF0\x9F\x98\x80\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 36);
     QTest::newRow("UTF-16LE, invalid unit kept")
         << "UTF-8"
         << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\n"_qs) + QByteArray("\x00\xDC\r\0\n\0", 6) << "S"
@@ -396,27 +400,42 @@ void TestIniFile::RefusedWrite()
 void TestIniFile::RefusedRewrite_data()
 {
     QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Section");
     QTest::addColumn<QString>("Ident");
     QTest::addColumn<QString>("Value");
 
     const QByteArray Sample = "[A]\r\nx=1\r\n[B]\r\ny=2\r\n";
-    QTest::newRow("line break in the value") << Sample << "z"
+    const QString Nul(1, QChar(0));
+    QTest::newRow("line break in the value") << Sample << "A"
+                                             << "z"
                                              << "3\r\n[C]\r\nw=4";
-    QTest::newRow("line feed in the key") << Sample << "z\nw"
+    QTest::newRow("line feed in the key") << Sample << "A"
+                                          << "z\nw"
                                           << "3";
+    // A NUL would hide every key behind it from later reads.
+    QTest::newRow("NUL in the value") << Sample << "A"
+                                      << "z"
+                                      << "*.snippet" + Nul + ";*.txt";
+    QTest::newRow("NUL in the key") << Sample << "A"
+                                    << "z" + Nul + "w"
+                                    << "3";
+    QTest::newRow("NUL in the section") << Sample << "C" + Nul + "D"
+                                        << "z"
+                                        << "3";
 }
 
 // A write that would smuggle in further keys changes nothing.
 void TestIniFile::RefusedRewrite()
 {
     QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Section);
     QFETCH(QString, Ident);
     QFETCH(QString, Value);
 
     CreateFile(Bytes);
     TIniFile Ini(FPath, "UTF-8");
     try {
-        Ini.WriteString("A", Ident, Value);
+        Ini.WriteString(Section, Ident, Value);
         QFAIL("no error raised");
     } catch (const EProgramError& Error) {
         QCOMPARE(Error.Message(), CommonTexts::CannotWriteFile.arg(FPath));
