@@ -24,6 +24,12 @@ constexpr std::size_t MaxGroupDepth = 1000;
 constexpr std::size_t MaxKeywordLength = 32;
 // The largest font size that writers accept, in half-points.
 constexpr int MaxFontSize = 3276;
+// Qt lays out a paragraph in time that grows with the square of its format runs: past this
+// many, the rest of a paragraph keeps the look of its last run.
+constexpr qsizetype MaxSpansPerParagraph = 100;
+// Every run and every paragraph costs the document a few microseconds more than plain text
+// does; past this many, the document is shown as plain text.
+constexpr qsizetype MaxFormattedPieces = 10'000;
 
 struct TCharacterFormat
 {
@@ -238,10 +244,14 @@ std::optional<QString> CodePageEncoding(int CodePage)
 class TRtfParser
 {
 public:
-    explicit TRtfParser(const QByteArray& Bytes) : FBytes(Bytes) {}
+    TRtfParser(const QByteArray& Bytes, qsizetype MaxTextLength)
+        : FBytes(Bytes), FMaxTextLength(MaxTextLength)
+    {}
     void Parse();
     const QList<TParagraph>& Paragraphs() const { return FParagraphs; }
     const QList<QColor>& Colors() const { return FColors; }
+    qsizetype SpanCount() const { return FSpanCount; }
+    bool Cut() const { return FCut; }
 
 private:
     TGroupState& Current() { return FGroups.back(); }
@@ -279,11 +289,16 @@ private:
     int FColorComponents[3] = {0, 0, 0};
     bool FColorGiven = false;
     QList<TParagraph> FParagraphs{TParagraph()};
+    qsizetype FSpanCount = 0;
+    // Paragraph ends count as one character each.
+    qsizetype FMaxTextLength;
+    qsizetype FTextLength = 0;
+    bool FCut = false;
 };
 
 void TRtfParser::Parse()
 {
-    while (!AtEnd() && !FEnded) {
+    while (!AtEnd() && !FEnded && !FCut) {
         const char Byte = FBytes[FPosition++];
         switch (Byte) {
         case '{':
@@ -443,16 +458,38 @@ void TRtfParser::FlushBytes()
 
 void TRtfParser::AddText(const QString& Text)
 {
+    if (FCut)
+        return;
+    if (FMaxTextLength >= 0 && Text.size() > FMaxTextLength - FTextLength) {
+        if (FTextLength < FMaxTextLength)
+            AddText(Text.first(FMaxTextLength - FTextLength));
+        // Never half of a surrogate pair.
+        QList<TSpan>& Spans = FParagraphs.back().Spans;
+        if (!Spans.isEmpty() && !Spans.back().Text.isEmpty() &&
+            Spans.back().Text.back().isHighSurrogate())
+            Spans.back().Text.chop(1);
+        FCut = true;
+        return;
+    }
+    FTextLength += Text.size();
     TParagraph& Paragraph = FParagraphs.back();
     Paragraph.Alignment = Current().Alignment;
-    if (!Paragraph.Spans.isEmpty() && Paragraph.Spans.back().Format == Current().Format)
+    if (!Paragraph.Spans.isEmpty() && (Paragraph.Spans.back().Format == Current().Format ||
+                                       Paragraph.Spans.size() >= MaxSpansPerParagraph)) {
         Paragraph.Spans.back().Text += Text;
-    else
+    } else {
         Paragraph.Spans.append({Text, Current().Format});
+        ++FSpanCount;
+    }
 }
 
 void TRtfParser::EndParagraph()
 {
+    if (FCut || (FMaxTextLength >= 0 && FTextLength >= FMaxTextLength)) {
+        FCut = true;
+        return;
+    }
+    ++FTextLength;
     FParagraphs.back().Alignment = Current().Alignment;
     FParagraphs.append(TParagraph());
 }
@@ -589,6 +626,18 @@ QTextCharFormat CharFormat(const TCharacterFormat& Format, const QList<QColor>& 
     return Result;
 }
 
+QString PlainText(const QList<TParagraph>& Paragraphs)
+{
+    QString Text;
+    for (const TParagraph& Paragraph : Paragraphs) {
+        if (&Paragraph != &Paragraphs.front())
+            Text += u'\n';
+        for (const TSpan& Span : Paragraph.Spans)
+            Text += Span.Text;
+    }
+    return Text;
+}
+
 } // namespace
 
 bool IsRichText(const QByteArray& Bytes)
@@ -596,14 +645,19 @@ bool IsRichText(const QByteArray& Bytes)
     return Bytes.startsWith("{\\rtf");
 }
 
-void ReadRtf(const QByteArray& Bytes, QTextDocument& Document)
+bool ReadRtf(const QByteArray& Bytes, QTextDocument& Document, qsizetype MaxTextLength)
 {
-    TRtfParser Parser(Bytes);
+    TRtfParser Parser(Bytes, MaxTextLength);
     Parser.Parse();
 
     // Reading a file is no edit that the user could undo.
     const bool UndoRedo = Document.isUndoRedoEnabled();
     Document.setUndoRedoEnabled(false);
+    if (Parser.SpanCount() + Parser.Paragraphs().size() > MaxFormattedPieces) {
+        Document.setPlainText(PlainText(Parser.Paragraphs()));
+        Document.setUndoRedoEnabled(UndoRedo);
+        return Parser.Cut();
+    }
     Document.clear();
     QTextCursor Cursor(&Document);
     Cursor.beginEditBlock();
@@ -622,4 +676,5 @@ void ReadRtf(const QByteArray& Bytes, QTextDocument& Document)
     }
     Cursor.endEditBlock();
     Document.setUndoRedoEnabled(UndoRedo);
+    return Parser.Cut();
 }

@@ -14,5 +14,8 @@ class QTextDocument;
 bool IsRichText(const QByteArray& Bytes);
 
 // Replaces the document's content with the text of the RTF Bytes. The document's own font and
-// colours stay wherever the file sets none.
-void ReadRtf(const QByteArray& Bytes, QTextDocument& Document);
+// colours stay wherever the file sets none. Many format runs cost Qt's layout dearly: past 100
+// in a paragraph its rest keeps the look of its last run, and past 10,000 runs and paragraphs
+// in all the document holds plain text. With MaxTextLength not negative, reading ends after
+// that many characters, a paragraph end counting as one; returns whether text was left out.
+bool ReadRtf(const QByteArray& Bytes, QTextDocument& Document, qsizetype MaxTextLength = -1);

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
 
 namespace {
 
@@ -71,6 +72,10 @@ private slots:
     void Malformed();
     void ReplacesTheContentAndKeepsNoUndo();
     void PandocDocument();
+    void ManyFormatRunsAreBounded_data();
+    void ManyFormatRunsAreBounded();
+    void TextEndsAtItsBound_data();
+    void TextEndsAtItsBound();
 };
 
 void TestRtfReader::IsRichText_data()
@@ -305,6 +310,85 @@ void TestRtfReader::PandocDocument()
     QCOMPARE(DescribeFormat(FormatOf(Document, "underlined")), "u");
     QCOMPARE(DescribeFormat(FormatOf(Document, "リンク")), "u");
     QCOMPARE(DescribeFormat(FormatOf(Document, "Item two")), "");
+}
+
+// Count times Piece(Index), within the document's braces.
+QByteArray RepeatedRtf(int Count, const std::function<QByteArray(int)>& Piece)
+{
+    QByteArray Rtf = "{\\rtf1 ";
+    for (int Index = 0; Index < Count; ++Index)
+        Rtf += Piece(Index);
+    return Rtf + "}";
+}
+
+// Qt's layout of a paragraph grows with the square of its format runs.
+void TestRtfReader::ManyFormatRunsAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("Rtf");
+    QTest::addColumn<int>("MaxRunsPerBlock");
+    QTest::addColumn<bool>("Formatted");
+
+    QTest::newRow("100 runs keep their look") << RepeatedRtf(100, [](int Index) {
+        return "\\fs" + QByteArray::number(Index % 2 + 1) + " x";
+    }) << 100 << true;
+    QTest::newRow("the rest of a paragraph takes its 100th run's look")
+        << RepeatedRtf(150,
+                       [](int Index) { return "\\fs" + QByteArray::number(Index % 2 + 1) + " x"; })
+        << 100 << true;
+    QTest::newRow("one paragraph of 107,000 runs, 745 KB") << RepeatedRtf(107'000, [](int Index) {
+        return "\\fs" + QByteArray::number(Index % 97) + " x";
+    }) << 100 << true;
+    QTest::newRow("20,000 paragraphs of one run")
+        << RepeatedRtf(20'000, [](int) { return QByteArray("{\\b x}\\par "); }) << 1 << false;
+}
+
+void TestRtfReader::ManyFormatRunsAreBounded()
+{
+    QFETCH(QByteArray, Rtf);
+    QFETCH(int, MaxRunsPerBlock);
+    QFETCH(bool, Formatted);
+
+    QTextDocument Document;
+    QVERIFY(!ReadRtf(Rtf, Document));
+    int Formats = 0;
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+        int Runs = 0;
+        for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment) {
+            ++Runs;
+            Formats += !DescribeFormat(Fragment.fragment().charFormat()).isEmpty();
+        }
+        QVERIFY2(Runs <= MaxRunsPerBlock, qPrintable(QString::number(Runs)));
+    }
+    QCOMPARE(Formats > 0, Formatted);
+    // The text stays whole.
+    QCOMPARE(DocumentText(Document).count(u'x'), Rtf.count(" x"));
+}
+
+void TestRtfReader::TextEndsAtItsBound_data()
+{
+    QTest::addColumn<QByteArray>("Rtf");
+    QTest::addColumn<int>("MaxTextLength");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<bool>("Cut");
+
+    QTest::newRow("within") << QByteArray("{\\rtf1 abc}") << 3 << "abc" << false;
+    QTest::newRow("beyond") << QByteArray("{\\rtf1 ab{\\b cd}ef}") << 3 << "abc" << true;
+    QTest::newRow("a paragraph end counts")
+        << QByteArray("{\\rtf1 a\\par b\\par c}") << 3 << "a\nb" << true;
+    QTest::newRow("a surrogate pair stays whole")
+        << QByteArray("{\\rtf1 a\\u-10179?\\u-8704?}") << 2 << "a" << true;
+}
+
+void TestRtfReader::TextEndsAtItsBound()
+{
+    QFETCH(QByteArray, Rtf);
+    QFETCH(int, MaxTextLength);
+    QFETCH(QString, Text);
+    QFETCH(bool, Cut);
+
+    QTextDocument Document;
+    QCOMPARE(ReadRtf(Rtf, Document, MaxTextLength), Cut);
+    QCOMPARE(DocumentText(Document), Text);
 }
 
 QTEST_MAIN(TestRtfReader)
