@@ -1,17 +1,18 @@
 // The placeholder engine and the incremental expansion: values "$0" give the template back;
 // after each change of the values, the text shown by applying the incremental changes equals
-// the whole expansion made afresh (CR LF as LF). Fields: template, then values boxes (lines),
-// one per keystroke.
+// the whole expansion made afresh (CR LF as LF). Fields: template, then values boxes, one per
+// keystroke; both split into lines as the expander reads them.
 
 #include "Errors.h"
 #include "FuzzInput.h"
 #include "PlaceholderEngine.h"
 #include "SnippetExpansion.h"
+#include "TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     TFuzzInput Input(Data, Size);
-    const QStringList TemplateLines = Input.Text().split(u'\n');
+    const QStringList TemplateLines = SplitLines(Input.Text());
     const QStringList Params = CollectParams(TemplateLines);
     const QString Template = LineForm(TemplateLines);
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Expansion.SetTemplate(Template, Params);
     QString Shown;
     while (!Input.AtEnd()) {
-        const QStringList Values = Input.Text().split(u'\n');
+        const QStringList Values = SplitLines(Input.Text());
         try {
             const TTextChange Change = Expansion.SetValues(Values);
             FUZZ_CHECK(Change.Start >= 0 && Change.Length >= 0 &&
