@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +131,8 @@ private slots:
     void ControlsShowTheRecordAndEnterDoesNothing();
     void OkOnlyWhileTheCopyDiffers_data();
     void OkOnlyWhileTheCopyDiffers();
+    void PastedControlCharactersAreDropped_data();
+    void PastedControlCharactersAreDropped();
     void FirstChangeOfARecordWithoutHotKeyStoresAltA_data();
     void FirstChangeOfARecordWithoutHotKeyStoresAltA();
     void CancelLeavesTheRecord_data();
@@ -291,6 +295,47 @@ void TestViewerSettingForm::OkOnlyWhileTheCopyDiffers()
     }
     // Nothing reaches the record before OK.
     QVERIFY(Record.Equals(MakeRecord()));
+}
+
+void TestViewerSettingForm::PastedControlCharactersAreDropped_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Pasted");
+    QTest::addColumn<QString>("Kept");
+
+    QTest::newRow("mask, NUL") << "EditFileMask" << u"*.snippet\0;*.txt"_qs << "*.snippet;*.txt";
+    QTest::newRow("mask, tab, escape and C1 control")
+        << "EditFileMask" << u"\t*.a\x1B\u0085b"_qs << "*.ab";
+    QTest::newRow("directory, line breaks")
+        << "JvDirectoryEditBaseDirectory" << u"/data/a\r\nb\n"_qs << "/data/ab";
+    QTest::newRow("directory, nothing but controls")
+        << "JvDirectoryEditBaseDirectory" << u"\r\n\0"_qs << "";
+}
+
+// Pasted into the middle of the text, then a key typed: the caret stays behind what was kept.
+void TestViewerSettingForm::PastedControlCharactersAreDropped()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Pasted);
+    QFETCH(QString, Kept);
+
+    TSetting Record = MakeRecord();
+    TSettingForm Form(FDesktopOpen);
+    Form.SetSetting(&Record);
+    QVERIFY(ShowAndActivate(Form));
+    auto* Box = Control<QLineEdit>(Form, qPrintable(Name));
+    TypeOver(Box, QStringLiteral("[]"));
+    QTest::keyClick(Box, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(Pasted);
+    QTest::keyClick(Box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(Box, QStringLiteral("X"));
+    const QString Expected = u'[' + Kept + QStringLiteral("X]");
+    QCOMPARE(Box->text(), Expected);
+
+    UpdateActions(Form);
+    Button(Form, "ButtonOk")->click();
+    QCOMPARE(Name == QStringLiteral("EditFileMask") ? Record.FileMask() : Record.BaseDirectory(),
+             Expected);
 }
 
 void TestViewerSettingForm::FirstChangeOfARecordWithoutHotKeyStoresAltA_data()

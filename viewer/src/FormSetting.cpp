@@ -9,15 +9,16 @@
 #include "GuardedApplication.h"
 #include "HotKeyBox.h"
 #include "NamedFont.h"
+#include "SingleLineText.h"
 #include "UnitCommon.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QKeySequence>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,8 @@ void TSettingForm::CreateControls()
     EditFileMask = new QLineEdit;
     EditFileMask->setObjectName(QStringLiteral("EditFileMask"));
     EditFileMask->setFixedWidth(121);
+    StripControlCharacters(*JvDirectoryEditBaseDirectory);
+    StripControlCharacters(*EditFileMask);
     JvHotKey = new THotKeyBox;
     JvHotKey->setObjectName(QStringLiteral("JvHotKey"));
     JvHotKey->setFixedWidth(121);
