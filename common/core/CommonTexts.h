@@ -44,6 +44,9 @@ inline const QString NoHotKey = QStringLiteral("なし");
 // The program's name: how the desktop's shortcut settings list its hot key.
 inline const QString GlobalShortcutDescription = QStringLiteral("%1 を表示/非表示");
 
+// The last line of a preview that shows only the leading part of its file.
+inline const QString PreviewCut = QStringLiteral("…（以下省略）");
+
 // Errors
 inline const QString AssertionFailed = QStringLiteral("アサートの失敗");
 inline const QString AssertionFormat = QStringLiteral("%1 (%2, %3 行)");

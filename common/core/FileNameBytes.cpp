@@ -27,7 +27,8 @@ bool HoldsSurrogate(QStringView Text)
 
 QString FileNameFromBytes(QByteArrayView Bytes)
 {
-    if (Bytes.isValidUtf8())
+    // fromUtf8 would drop a byte-order mark at the start.
+    if (Bytes.isValidUtf8() && !Bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(Bytes);
     QString Name;
     Name.reserve(Bytes.size());

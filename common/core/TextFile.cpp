@@ -9,10 +9,10 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 #include "DesktopOpen.h"
 
 #include "CommonTexts.h"
+#include "FileNameBytes.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -39,6 +40,16 @@ QString ReasonOfExitCode(int ExitCode)
     }
 }
 
+// The arguments of a program are text, which cannot carry a name that is not UTF-8; xdg-open
+// takes a file URL too, whose escapes can.
+QString OpenerArgument(const QString& AbsolutePath)
+{
+    const QByteArray Bytes = FileNameBytes(AbsolutePath);
+    if (Bytes.isValidUtf8())
+        return AbsolutePath;
+    return QStringLiteral("file://") + QString::fromLatin1(Bytes.toPercentEncoding("/"));
+}
+
 // Watches each run without blocking the window. Without a desktop that xdg-open recognises it
 // waits for the opened program itself, so a run may outlive the window and even the viewer.
 class TXdgDesktopOpen : public TDesktopOpen
@@ -60,7 +71,7 @@ public:
         const QString AbsolutePath = QFileInfo(Path).absoluteFilePath();
         auto* Process = new TOpenerProcess(this);
         Process->setProgram(CommonTexts::DesktopOpenProgram);
-        Process->setArguments({AbsolutePath});
+        Process->setArguments({OpenerArgument(AbsolutePath)});
         // The opened program inherits these; pipes to this process would break when it ends.
         Process->setStandardInputFile(QProcess::nullDevice());
         Process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -92,7 +103,7 @@ public:
 private:
     void Fail(const QString& Path, const QString& Reason)
     {
-        emit OpenFailed(Path, CommonTexts::CannotOpenWithDesktop.arg(Path, Reason));
+        emit OpenFailed(Path, CommonTexts::CannotOpenWithDesktop.arg(ShownFileName(Path), Reason));
     }
 };
 

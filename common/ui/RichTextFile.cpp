@@ -1,8 +1,11 @@
 #include "RichTextFile.h"
 
+#include "CommonTexts.h"
+#include "LeadingText.h"
 #include "RtfReader.h"
 #include "TextFile.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 void LoadRichOrPlainText(const QString& Path, QTextDocument& Document)
@@ -12,4 +15,34 @@ void LoadRichOrPlainText(const QString& Path, QTextDocument& Document)
         ReadRtf(Bytes, Document);
     else
         Document.setPlainText(DecodeFileBytes(Bytes).Text);
+}
+
+bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document)
+{
+    constexpr qsizetype RichTextMarkLength = 5;
+    if (IsRichText(LoadFileBytes(Path, RichTextMarkLength))) {
+        const QByteArray Bytes = LoadFileBytes(Path, PreviewMaxRichTextBytes + 1);
+        const bool Cut = Bytes.size() > PreviewMaxRichTextBytes;
+        if (!ReadRtf(Cut ? Bytes.first(PreviewMaxRichTextBytes) : Bytes, Document,
+                     PreviewMaxTextLength) &&
+            !Cut)
+            return false;
+        const bool UndoRedo = Document.isUndoRedoEnabled();
+        Document.setUndoRedoEnabled(false);
+        QTextCursor Cursor(&Document);
+        Cursor.movePosition(QTextCursor::End);
+        Cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        Cursor.insertText(CommonTexts::PreviewCut);
+        Document.setUndoRedoEnabled(UndoRedo);
+        return true;
+    }
+    const TLeadingText Leading = ReadLeadingText(Path, PreviewMaxBytes);
+    if (!Leading.Cut) {
+        Document.setPlainText(Leading.Text);
+        return false;
+    }
+    const bool LineEnded = Leading.Text.endsWith(u'\n') || Leading.Text.endsWith(u'\r');
+    Document.setPlainText(Leading.Text + (LineEnded ? QString() : QStringLiteral("\n")) +
+                          CommonTexts::PreviewCut);
+    return true;
 }

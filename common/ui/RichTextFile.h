@@ -10,3 +10,14 @@ class QTextDocument;
 // Reads the whole file first; when it cannot be read, raises EProgramError
 // "ファイル %s は開けません。 %s " and leaves the document as it was.
 void LoadRichOrPlainText(const QString& Path, QTextDocument& Document);
+
+// A text box lays out all it holds, and a long line of text without spaces in a time that grows
+// with the square of its length: a preview shows at most this much of a file, so that it never
+// stalls the typing. A rich text file is read up to its own bound, since its header can be large.
+inline constexpr qsizetype PreviewMaxBytes = 64 * 1024;
+inline constexpr qsizetype PreviewMaxRichTextBytes = 4 * 1024 * 1024;
+inline constexpr qsizetype PreviewMaxTextLength = 64 * 1024;
+
+// As LoadRichOrPlainText, within the bounds above; a document that leaves text out ends in a
+// line that says so. Returns whether it does.
+bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document);

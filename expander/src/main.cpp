@@ -1,9 +1,24 @@
 #include "ClipboardManager.h"
 #include "ClipboardText.h"
+#include "FileNameBytes.h"
 #include "FormMain.h"
 #include "GuardedApplication.h"
 #include "ProgramIcons.h"
 #include "TerminationRequests.h"
+
+namespace {
+
+// The arguments left once Qt has taken its own, each name with every byte it has:
+// QCoreApplication::arguments() would lose the bytes of a file name that is not UTF-8.
+QStringList FileArguments(int Argc, char** Argv)
+{
+    QStringList Arguments;
+    for (int Index = 1; Index < Argc; ++Index)
+        Arguments.append(FileNameFromBytes(Argv[Index]));
+    return Arguments;
+}
+
+} // namespace
 
 int main(int Argc, char** Argv)
 {
@@ -13,7 +28,7 @@ int main(int Argc, char** Argv)
     Application.setWindowIcon(ProgramIcon(TProgramKind::Expander));
     int ExitCode;
     {
-        TMainForm MainForm;
+        TMainForm MainForm(FileArguments(Argc, Argv));
         MainForm.show();
         ExitCode = Application.exec();
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <csignal>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -38,6 +39,24 @@ inline QByteArray Utf16BE(const QString& Text)
     for (qsizetype Index = 0; Index + 1 < Bytes.size(); Index += 2)
         std::swap(Bytes[Index], Bytes[Index + 1]);
     return Bytes;
+}
+
+// A file under a name given as bytes, which need not be UTF-8 and which QFile would change.
+inline void WriteFileUnderBytes(const QByteArray& Path, const QByteArray& Bytes)
+{
+    const int Descriptor = ::open(Path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Descriptor < 0 || ::write(Descriptor, Bytes.constData(), Bytes.size()) != Bytes.size())
+        qFatal("cannot create %s", Path.constData());
+    ::close(Descriptor);
+}
+
+inline QByteArray ReadFileUnderBytes(const QByteArray& Path)
+{
+    QFile File;
+    const int Descriptor = ::open(Path.constData(), O_RDONLY | O_CLOEXEC);
+    if (Descriptor < 0 || !File.open(Descriptor, QIODevice::ReadOnly, QFile::AutoCloseHandle))
+        qFatal("cannot read %s", Path.constData());
+    return File.readAll();
 }
 
 // Lowers the largest file that this process may write, so that a write fails part-way as on a

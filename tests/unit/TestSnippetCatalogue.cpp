@@ -1,12 +1,17 @@
 #include "Errors.h"
+#include "FileNameBytes.h"
 #include "SnippetCatalogue.h"
+#include "SnippetManagement.h"
 #include "SnippetTreeModel.h"
 #include "TestFiles.h"
+#include "TextFile.h"
 #include "ViewerTexts.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The catalogue's steps as the main window runs them: scan, then refresh on every keystroke.
 class TestSnippetCatalogue : public QObject
@@ -22,6 +27,7 @@ private slots:
     void NothingSelectedWhenNothingMatches();
     void RefreshesLeaveNoRecordsBehind();
     void TreeMarksTheWordsOfItsSnippets();
+    void NameThatIsNotUtf8IsReadWrittenAndDeleted();
     void NarrowedCountText_data();
     void NarrowedCountText();
 
@@ -189,6 +195,32 @@ void TestSnippetCatalogue::TreeMarksTheWordsOfItsSnippets()
     Catalogue.RefreshSnippetTree(QString(), QString(), FBase);
     QCOMPARE(Marks(u"mail and MAIL"_qs), QStringList());
     QCOMPARE(Marks(u"top"_qs), QStringList());
+}
+
+// Latin-1 names in a UTF-8 system: the scan must hand on the bytes, not a lossy text.
+void TestSnippetCatalogue::NameThatIsNotUtf8IsReadWrittenAndDeleted()
+{
+    const QByteArray Folder = QFile::encodeName(FBase) + "/fold\xE8r";
+    const QByteArray File = Folder + "/caf\xE9.snippet";
+    QCOMPARE(::mkdir(Folder.constData(), 0755), 0);
+    WriteFileUnderBytes(File, "old\r\n");
+
+    TSnippetCatalogue Catalogue;
+    QVERIFY(Catalogue.ScanSnippetFiles(FBase, u"*.snippet"_qs));
+    Catalogue.RefreshSnippetTree(u"caf"_qs, QString(), FBase);
+    const TSnippet* Snippet = Catalogue.SelectedSnippet();
+    QVERIFY(Snippet != nullptr);
+    QCOMPARE(Snippet->Title(), u"caf\uFFFD"_qs);
+    QCOMPARE(Catalogue.TreeModel().data(Catalogue.SelectionModel().currentIndex().parent()),
+             u"fold\uFFFDr"_qs);
+    QCOMPARE(FileNameBytes(Snippet->Path()), File);
+    QCOMPARE(Snippet->Text(), u"old\n"_qs);
+
+    ::WriteUserFile(Snippet->Path(), u"new"_qs, TTextEncoding::Legacy, u"UTF-8"_qs);
+    QCOMPARE(ReadFileUnderBytes(File), "new");
+
+    DeleteSnippetFile(Snippet->Path());
+    QVERIFY(::access(File.constData(), F_OK) != 0);
 }
 
 void TestSnippetCatalogue::NarrowedCountText_data()

@@ -4,6 +4,7 @@
 #include "CommonTexts.h"
 #include "DesktopOpen.h"
 #include "FakeDesktopOpen.h"
+#include "FileNameBytes.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -68,6 +69,7 @@ class TestDesktopOpen : public QObject
 private slots:
     void PassesOneAbsolutePathAndReportsTheExitStatus_data();
     void PassesOneAbsolutePathAndReportsTheExitStatus();
+    void NameThatIsNotUtf8GoesAsFileUrl();
     void MissingOpenerIsReportedLater();
     void RunningOpenerOutlivesTheComponent();
     void FakeRecordsRequestsAndFailsLater();
@@ -113,6 +115,24 @@ void TestDesktopOpen::PassesOneAbsolutePathAndReportsTheExitStatus()
         QCOMPARE(Failed.at(0).at(1).toString(),
                  CommonTexts::CannotOpenWithDesktop.arg(Expected, Reason));
     }
+}
+
+void TestDesktopOpen::NameThatIsNotUtf8GoesAsFileUrl()
+{
+    TStandInOpener Opener(QStringLiteral("exit 3"));
+    const QString Path = QStringLiteral("/tmp/d e/caf") + FileNameFromBytes("\xE9") + ".snippet";
+
+    const std::unique_ptr<TDesktopOpen> Open(CreateDesktopOpen(nullptr));
+    QSignalSpy Failed(Open.get(), &TDesktopOpen::OpenFailed);
+    Open->OpenFile(Path);
+    QTRY_VERIFY_WITH_TIMEOUT(RunsFinished(*Open), Timeout);
+
+    QCOMPARE(Opener.Arguments(), QStringList{"file:///tmp/d%20e/caf%E9.snippet"});
+    QCOMPARE(Failed.count(), 1);
+    QCOMPARE(Failed.at(0).at(0).toString(), Path);
+    QCOMPARE(Failed.at(0).at(1).toString(),
+             CommonTexts::CannotOpenWithDesktop.arg(u"/tmp/d e/caf\uFFFD.snippet"_qs,
+                                                    CommonTexts::OpenNoProgram));
 }
 
 void TestDesktopOpen::MissingOpenerIsReportedLater()

@@ -21,6 +21,8 @@ private slots:
     void PlainTextAfterRichTextHasNoFormat();
     void ReadFailureKeepsTheContent_data();
     void ReadFailureKeepsTheContent();
+    void PreviewShowsTheLeadingPart_data();
+    void PreviewShowsTheLeadingPart();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -110,6 +112,46 @@ void TestRichTextFile::ReadFailureKeepsTheContent()
     QCOMPARE(Document.toHtml(), Html);
 }
 
-QTEST_MAIN(TestRichTextFile)
+void TestRichTextFile::PreviewShowsTheLeadingPart_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Leading");
+    QTest::addColumn<bool>("Cut");
 
+    QByteArray Large;
+    while (Large.size() < 50'000'000)
+        Large += "0123456789 abcdefghij\n";
+    QTest::newRow("plain, small") << QByteArray("a\nb") << "a\nb" << false;
+    QTest::newRow("plain, 50 MB") << Large << QString::fromLatin1(Large.first(PreviewMaxBytes))
+                                  << true;
+    QTest::newRow("plain, cut in a line")
+        << QByteArray(PreviewMaxBytes + 1, 'x') << QString(PreviewMaxBytes, u'x') << true;
+    QTest::newRow("rich text, small") << QByteArray("{\\rtf1 {\\b a}\\par b}") << "a\nb" << false;
+    QTest::newRow("rich text, long") << "{\\rtf1 " + QByteArray(PreviewMaxTextLength + 1, 'x') + "}"
+                                     << QString(PreviewMaxTextLength, u'x') << true;
+    // A header larger than the text's bound still leaves the text to show.
+    QTest::newRow("rich text, large header")
+        << "{\\rtf1 {\\*\\pict " + QByteArray(2 * PreviewMaxBytes, 'f') + "}text}"
+        << "text" << false;
+    QTest::newRow("rich text, beyond its bytes' bound")
+        << "{\\rtf1 {\\*\\pict " + QByteArray(PreviewMaxRichTextBytes, 'f') + "}text}"
+        << "" << true;
+}
+
+void TestRichTextFile::PreviewShowsTheLeadingPart()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Leading);
+    QFETCH(bool, Cut);
+
+    QTextDocument Document;
+    QCOMPARE(LoadRichOrPlainPreview(WriteFileBytes(FDir->filePath("a.snippet"), Bytes), Document),
+             Cut);
+    const QString Expected =
+        Cut ? Leading + (Leading.endsWith(u'\n') ? "" : "\n") + CommonTexts::PreviewCut : Leading;
+    QCOMPARE(Document.toPlainText(), Expected);
+    QVERIFY(!Document.isUndoAvailable());
+}
+
+QTEST_MAIN(TestRichTextFile)
 #include "TestRichTextFile.moc"

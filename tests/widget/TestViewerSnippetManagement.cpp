@@ -27,6 +27,7 @@
 #include <QTreeView>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +111,7 @@ private slots:
     void DeleteAsksRemovesFileAndNode();
     void UndeletableFileIsReportedAndKeepsItsNode_data();
     void UndeletableFileIsReportedAndKeepsItsNode();
+    void NameThatIsNotUtf8IsEditedAndDeleted();
     void FirstStartCopiesTheExampleLibrary();
 
 private:
@@ -432,6 +434,39 @@ void TestViewerSnippetManagement::UndeletableFileIsReportedAndKeepsItsNode()
 // A newcomer's first start: the example library fills the snippet directory made for it, and
 // the tree's menu creates a snippet among the examples. Once the settings are there, a start
 // after every example was deleted copies nothing.
+// The dialog shows U+FFFD for such bytes; left as shown, the name keeps them.
+void TestViewerSnippetManagement::NameThatIsNotUtf8IsEditedAndDeleted()
+{
+    const QByteArray Folder = QFile::encodeName(FBase) + "/fold\xE8r";
+    const QByteArray File = Folder + "/caf\xE9.snippet";
+    QCOMPARE(::mkdir(Folder.constData(), 0755), 0);
+    WriteFileUnderBytes(File, "old");
+    TMainForm Form(Platform());
+    QVERIFY(ShowWithTree(Form));
+    QVERIFY(SelectNode(Form, u"caf\uFFFD"_qs));
+    const QStringList Before = TreeTitles(Form);
+
+    const bool Shown = TriggerWithEditingDialog(
+        UpdatedAction(Form, "ActionEditSnippet"), [&](TFilloraForm& Dialog) {
+            QCOMPARE(Control<QLineEdit>(Dialog, "EditTitle")->text(), u"caf\uFFFD"_qs);
+            QCOMPARE(Control<QPlainTextEdit>(Dialog, "MemoSnippet")->toPlainText(), u"old"_qs);
+            Control<QPlainTextEdit>(Dialog, "MemoSnippet")->setPlainText(u"saved"_qs);
+            ClickOk(Dialog);
+            QVERIFY(!Dialog.isVisible());
+        });
+    QVERIFY(Shown);
+    QCOMPARE(FShown.size(), 0);
+    QCOMPARE(ReadFileUnderBytes(File), "saved");
+    QCOMPARE(TreeTitles(Form), Before);
+    QCOMPARE(Control<QTextEdit>(Form, "RichEditPreview")->toPlainText(), u"saved"_qs);
+
+    UpdatedAction(Form, "ActionDeleteSnippet")->trigger();
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Text, u"スニペットを削除して良いですか？\ncaf\uFFFD.snippet"_qs);
+    QVERIFY(::access(File.constData(), F_OK) != 0);
+    QVERIFY(!TreeTitles(Form).contains(u"caf\uFFFD"_qs));
+}
+
 void TestViewerSnippetManagement::FirstStartCopiesTheExampleLibrary()
 {
     RemoveProgramFiles();

@@ -1,6 +1,7 @@
 #include "ClassSnippet.h"
 
 #include "Errors.h"
+#include "FileNameBytes.h"
 #include "KeywordNarrowing.h"
 #include "TextFile.h"
 #include "UnitCommon.h"
@@ -37,7 +38,7 @@ void TSnippet::SetPath(const QString& Value)
 
 void TSnippet::SetTitle(const QString& Value)
 {
-    FTitle = Value;
+    FTitle = ShownFileName(Value);
     FLowerTitle = AsciiLowerCase(Value);
 }
 

@@ -26,9 +26,12 @@ public:
     // its owner.
     static int LiveCount();
 
+    // Every byte of the file's name, as FileNameBytes.h keeps it; pass it only to the file
+    // operations that take such a path.
     const QString& Path() const { return FPath; }
     // Also sets the title from the path's file name less its extension.
     void SetPath(const QString& Value);
+    // What is shown: a byte of the name that is not UTF-8 shows as U+FFFD.
     const QString& Title() const { return FTitle; }
     void SetTitle(const QString& Value);
     TSnippetKind Kind() const { return FKind; }

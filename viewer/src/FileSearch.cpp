@@ -1,6 +1,7 @@
 #include "FileSearch.h"
 
 #include "Errors.h"
+#include "FileNameBytes.h"
 #include "ViewerTexts.h"
 
 #include <QFile>
@@ -634,13 +635,20 @@ private:
         std::vector<QString> DirectoryTexts;
         DirectoryTexts.reserve(FDirectories.size());
         for (const TEntry& Directory : FDirectories)
-            DirectoryTexts.push_back(Decoder(Directory.Text()));
+            DirectoryTexts.push_back(FileNameFromBytes(Directory.Text()));
         std::vector<QChar> Name;
         for (const TFile& File : FFiles) {
             const std::string_view Bytes = File.Name.Text();
             Name.resize(Decoder.requiredSpace(Bytes.size()));
-            const qsizetype NameLength =
+            qsizetype NameLength =
                 Decoder.appendToBuffer(Name.data(), QByteArrayView(Bytes)) - Name.data();
+            // A name that is not UTF-8 keeps its bytes, so that the file can still be reached.
+            if (Decoder.hasError()) {
+                Decoder.resetState();
+                const QString Kept = FileNameFromBytes(Bytes);
+                Name.assign(Kept.begin(), Kept.end());
+                NameLength = Kept.size();
+            }
             const QString& Directory = DirectoryTexts[File.Directory];
             QString Path(Root.size() + Directory.size() + NameLength, Qt::Uninitialized);
             const auto End = std::copy(Root.begin(), Root.end(), Path.begin());
@@ -887,7 +895,7 @@ bool TFileSearch::Search(const QString& RootDirectory, const QString& FileMask)
     if (!Root.endsWith(u'/'))
         Root += u'/';
     TNameFilter Filter(*FLocale, FileMask);
-    TWalk Walk(*FLocale, Filter, QFile::encodeName(Root).toStdString());
+    TWalk Walk(*FLocale, Filter, FileNameBytes(Root).toStdString());
     if (!Walk.Run())
         return false;
     FResult = Walk.SortedPaths(Root);

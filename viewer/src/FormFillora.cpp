@@ -4,6 +4,7 @@
 #include "ActionUpdate.h"
 #include "DirectoryBox.h"
 #include "DocumentText.h"
+#include "FileNameBytes.h"
 #include "FormParts.h"
 #include "FormPlacement.h"
 #include "GuardedApplication.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,7 +168,7 @@ int TFilloraForm::exec()
 
 void TFilloraForm::FormShow()
 {
-    JvDirectoryEditDir->setText(FDir);
+    JvDirectoryEditDir->setText(ShownFileName(FDir));
     LabelExt->setText(FExt);
     EditTitle->setText(FTitle);
     if (!FPath.isEmpty()) {
@@ -228,12 +229,21 @@ void TFilloraForm::ActionInsertMacroExecute()
 
 void TFilloraForm::SaveSnippet()
 {
-    FPath = IncludeTrailingPathDelimiter(JvDirectoryEditDir->text()) + EditTitle->text() +
-            LabelExt->text();
+    // The boxes show a byte of a name that is not UTF-8 as U+FFFD: a part left as it was shown
+    // keeps the bytes it came from, so that such a file is written back under its own name.
+    QString Dir = JvDirectoryEditDir->text();
+    if (Dir == ShownFileName(FDir))
+        Dir = FDir;
+    QString Title = EditTitle->text();
+    if (!FOldPath.isEmpty() && Title == ShownFileName(TitleFromPath(FOldPath)))
+        Title = TitleFromPath(FOldPath);
+    FPath = IncludeTrailingPathDelimiter(Dir) + Title + LabelExt->text();
     // Another file under the new name is not overwritten unasked, for an edited snippet too.
-    if (PathHasChanged() && QFileInfo(FPath).isFile() &&
+    struct stat Existing;
+    if (PathHasChanged() && ::stat(FileNameBytes(FPath).constData(), &Existing) == 0 &&
+        S_ISREG(Existing.st_mode) &&
         ShowMessageBox({QMessageBox::Question,
-                        ViewerTexts::ConfirmOverwrite + GetLineBreak() + FPath,
+                        ViewerTexts::ConfirmOverwrite + GetLineBreak() + ShownFileName(FPath),
                         QMessageBox::Ok | QMessageBox::Cancel}) != QMessageBox::Ok)
         return;
     // Raises EFileCreateError, whose message names the file and the system's reason; the dialog

@@ -1,11 +1,11 @@
 #include "SnippetManagement.h"
 
 #include "Errors.h"
+#include "FileNameBytes.h"
 #include "TextEncoding.h"
 #include "UnitCommon.h"
 #include "ViewerTexts.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <unistd.h>
@@ -28,9 +28,9 @@ void DeleteSnippetFile(const QString& Path)
 {
     // unlink rather than QFile::remove, whose texts for some failures are Qt's own rather than
     // the system's; and it never removes a directory.
-    if (::unlink(QFile::encodeName(Path).constData()) == 0 || errno == ENOENT)
+    if (::unlink(FileNameBytes(Path).constData()) == 0 || errno == ENOENT)
         return;
     const int Error = errno;
-    throw EProgramError(ViewerTexts::CannotDeleteFile.arg(QFileInfo(Path).absoluteFilePath(),
-                                                          SystemErrorText(Error)));
+    throw EProgramError(ViewerTexts::CannotDeleteFile.arg(
+        ShownFileName(QFileInfo(Path).absoluteFilePath()), SystemErrorText(Error)));
 }

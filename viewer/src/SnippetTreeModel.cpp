@@ -1,6 +1,7 @@
 #include "SnippetTreeModel.h"
 
 #include "Errors.h"
+#include "FileNameBytes.h"
 #include "UnitCommon.h"
 
 #include <algorithm>
@@ -200,7 +201,7 @@ QVariant TSnippetTreeModel::data(const QModelIndex& Index, int Role) const
     const TNode& Node = FNodes[NodeOf(Index)];
     switch (Role) {
     case Qt::DisplayRole:
-        return Node.Folder < 0 ? Node.Record->Title() : FFolders[Node.Folder].Name;
+        return Node.Folder < 0 ? Node.Record->Title() : ShownFileName(FFolders[Node.Folder].Name);
     case ImageIndexRole:
         return Node.Folder < 0 ? SnippetImageIndex : FolderImageIndex;
     case FoundRangesRole:
