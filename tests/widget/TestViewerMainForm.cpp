@@ -1,4 +1,5 @@
 #include "ClassSetting.h"
+#include "CommonTexts.h"
 #include "FakeDesktopOpen.h"
 #include "FakeGlobalHotKey.h"
 #include "FileLocations.h"
@@ -6,6 +7,7 @@
 #include "GuardedApplication.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "RichTextFile.h"
 #include "TestFiles.h"
 #include "TextEncoding.h"
 #include "UnitCommon.h"
@@ -31,6 +33,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -237,6 +240,7 @@ private slots:
     void HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding();
     void RichTextPreview();
     void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
+    void LargeSnippetIsPreviewedInPartAndCopiedWhole();
     void ClickChangesTheSelectionOnlyToAnotherNode_data();
     void ClickChangesTheSelectionOnlyToAnotherNode();
     void ClickThatCommitsACompositionUsesTheNodeClicked_data();
@@ -962,6 +966,38 @@ void TestViewerMainForm::RichTextPreview()
     QCOMPARE(Cursor.charFormat().fontWeight(), int(QFont::Bold));
     Cursor.setPosition(6);
     QVERIFY(Cursor.charFormat().fontWeight() != int(QFont::Bold));
+}
+
+void TestViewerMainForm::LargeSnippetIsPreviewedInPartAndCopiedWhole()
+{
+    QByteArray Bytes;
+    for (int Line = 0; Bytes.size() < 50'000'000; ++Line)
+        Bytes += QByteArray::number(Line) + " large snippet line\n";
+    const QString Path = MakeSnippet(QStringLiteral("a-large.snippet"), Bytes);
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("a-large"));
+
+    const QTextDocument* Document = Control<QTextEdit>(Form, "RichEditPreview")->document();
+    QVERIFY(Document->characterCount() <= PreviewMaxBytes + CommonTexts::PreviewCut.size() + 2);
+    QCOMPARE(Document->lastBlock().text(), CommonTexts::PreviewCut);
+    QVERIFY(
+        Bytes.startsWith(PreviewText(Form).chopped(CommonTexts::PreviewCut.size() + 1).toUtf8()));
+
+    // Keys that keep the first match leave its preview as it is.
+    const int Revision = Document->revision();
+    TypeText(Word1(Form), QStringLiteral("a-"));
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("a-large"));
+    QCOMPARE(Document->revision(), Revision);
+
+    QTest::keyClick(Word1(Form), Qt::Key_Return);
+    QCOMPARE(QGuiApplication::clipboard()->text().size(), Bytes.size());
+
+    // A change of the file shows.
+    WriteFileBytes(Path, "changed");
+    TypeText(Word1(Form), QStringLiteral("l"));
+    QCOMPARE(PreviewText(Form), QStringLiteral("changed"));
 }
 
 void TestViewerMainForm::UnreadableSnippetKeepsThePreviewAndIsNotUsed()

@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -360,7 +361,7 @@ void TMainForm::RefreshSnippetTree()
 
 void TMainForm::ClearView()
 {
-    RichEditPreview->clear();
+    ClearPreview();
     {
         // The history list stays; the refresh below covers this box too.
         const QSignalBlocker Blocker(ComboBoxWord2);
@@ -420,11 +421,30 @@ void TMainForm::TreeViewSnippetsChange()
         return;
     const TSnippet* Selected = FCatalogue.SelectedSnippet();
     if (Selected == nullptr || !Selected->IsSnippet()) {
-        RichEditPreview->clear();
+        ClearPreview();
         return;
     }
     // A file that cannot be read leaves the last preview in place; the typing goes on.
-    RunGuarded([&] { LoadRichOrPlainText(Selected->Path(), *RichEditPreview->document()); });
+    RunGuarded([&] { LoadPreview(Selected->Path()); });
+}
+
+void TMainForm::LoadPreview(const QString& Path)
+{
+    const QFileInfo Info(Path);
+    if (Path == FPreviewPath && Info.exists() && Info.lastModified() == FPreviewModified &&
+        Info.size() == FPreviewSize)
+        return;
+    FPreviewPath.clear();
+    LoadRichOrPlainPreview(Path, *RichEditPreview->document());
+    FPreviewPath = Path;
+    FPreviewModified = Info.lastModified();
+    FPreviewSize = Info.size();
+}
+
+void TMainForm::ClearPreview()
+{
+    RichEditPreview->clear();
+    FPreviewPath.clear();
 }
 
 // --- Keys ---

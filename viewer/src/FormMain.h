@@ -10,6 +10,7 @@
 #include "SnippetCatalogue.h"
 #include "ViewerCommand.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <functional>
@@ -136,6 +137,8 @@ private:
     void AddKeywordHistory();
     QStringList KeywordHistory() const;
     bool PreviewEvent(QObject* Watched, QEvent* Event);
+    void LoadPreview(const QString& Path);
+    void ClearPreview();
     bool IsSearchAccessKey(const QKeyEvent* Event) const;
     bool IsKeywordBox(QObject* Object) const;
 
@@ -158,6 +161,11 @@ private:
     // chosen, for the double-click that follows.
     bool FNarrowingAfterClick = false;
     QString FClickedSnippetPath;
+    // The file that the preview shows, as it was when read: the first match stays the same over
+    // most keystrokes, and reading and laying it out anew would cost each of them.
+    QString FPreviewPath;
+    QDateTime FPreviewModified;
+    qint64 FPreviewSize = -1;
     bool FHotKeyUnsupportedShown = false;
     bool FNoNotificationAreaShown = false;
 
