@@ -240,6 +240,7 @@ private slots:
     void HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding();
     void RichTextPreview();
     void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
+    void NameThatIsNotUtf8IsPreviewedAndCopied();
     void LargeSnippetIsPreviewedInPartAndCopiedWhole();
     void ClickChangesTheSelectionOnlyToAnotherNode_data();
     void ClickChangesTheSelectionOnlyToAnotherNode();
@@ -1024,6 +1025,21 @@ void TestViewerMainForm::UnreadableSnippetKeepsThePreviewAndIsNotUsed()
     QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
     QVERIFY(FDesktopOpen->Requests().isEmpty());
     QVERIFY(HistoryList(Form).isEmpty());
+}
+
+void TestViewerMainForm::NameThatIsNotUtf8IsPreviewedAndCopied()
+{
+    WriteFileUnderBytes(QFile::encodeName(FBase) + "/caf\xE9.snippet", "bonjour");
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word1(Form)->setText(QStringLiteral("caf"));
+
+    QCOMPARE(SelectedTitle(Form), u"caf\uFFFD"_qs);
+    QCOMPARE(PreviewText(Form), u"bonjour"_qs);
+    QTest::keyClick(Word1(Form), Qt::Key_Return);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"bonjour\n"_qs);
+    QCOMPARE(FShown.size(), 0);
 }
 
 void TestViewerMainForm::ClickChangesTheSelectionOnlyToAnotherNode_data()

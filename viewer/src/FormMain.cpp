@@ -6,6 +6,7 @@
 #include "ClipboardText.h"
 #include "DesktopOpen.h"
 #include "Errors.h"
+#include "FileNameBytes.h"
 #include "FormFillora.h"
 #include "FormPlacement.h"
 #include "FormVersionInfo.h"
@@ -786,7 +787,7 @@ void TMainForm::ActionDeleteSnippetExecute()
     PROGRAM_ASSERT(Selected != nullptr && Selected->IsSnippet());
     if (ShowMessageBox({QMessageBox::Question,
                         ViewerTexts::ConfirmDeleteSnippet + GetLineBreak() +
-                            ExtractFinalComponent(Selected->Path()),
+                            ShownFileName(ExtractFinalComponent(Selected->Path())),
                         QMessageBox::Ok | QMessageBox::Cancel}) != QMessageBox::Ok)
         return;
     // A refused deletion raises before the record goes, so that the node stays with its file.
