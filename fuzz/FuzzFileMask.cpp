@@ -1,7 +1,8 @@
 // File masks as the scan applies them, against a plain reference: names and masks upper-cased
 // by ICU in the same locale, "*" any run and "?" one character over whole names, the masks
 // tried in order, an empty mask an error for every file that reaches it. Fields: the mask,
-// then file names made in an empty directory.
+// then file names made in an empty directory (by path: QDir takes a name that starts with ":" for
+// a resource).
 
 #include "Errors.h"
 #include "FileSearch.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Names.insert(Name);
     }
     for (const QString& Name : std::as_const(Names)) {
-        QFile File(Root.filePath(Name));
+        QFile File(Root.path() + u'/' + Name);
         FUZZ_CHECK(File.open(QIODevice::WriteOnly));
     }
 
@@ -111,6 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
 
     for (const QString& Name : std::as_const(Names))
-        QFile::remove(Root.filePath(Name));
+        QFile::remove(Root.path() + u'/' + Name);
     return 0;
 }
