@@ -99,6 +99,10 @@ std::optional<QByteArray> EncodeText(QStringView Text, const QString& EncodingNa
         return std::nullopt;
     PROGRAM_ASSERT(U_SUCCESS(Status));
     Bytes.truncate(Length);
+    // ICU's stop callback lets default-ignorable characters such as U+200B go without a word,
+    // so only reading the bytes back shows whether the encoding held every character.
+    if (DecodeText(Bytes, EncodingName) != Text)
+        return std::nullopt;
     return Bytes;
 }
 

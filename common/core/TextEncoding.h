@@ -19,5 +19,6 @@ QString DecodeText(QByteArrayView Bytes, const QString& EncodingName);
 // The system's description of an errno value, which it gives in the locale's character set.
 QString SystemErrorText(int Error);
 
-// No value when a character of Text cannot be held in the encoding; nothing is substituted.
+// No value when a character of Text cannot be held in the encoding, that is when the bytes would
+// not read back as Text; nothing is substituted or dropped.
 std::optional<QByteArray> EncodeText(QStringView Text, const QString& EncodingName);

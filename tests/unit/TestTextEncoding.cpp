@@ -97,6 +97,18 @@ void TestTextEncoding::EncodeText_data()
                                               << u"a\xDC00"
                                                  u"b"_qs
                                               << None;
+    // ICU's converters drop a default-ignorable character they cannot map without a word.
+    for (const char* Encoding : {"Shift_JIS", "EUC-JP", "windows-1252"}) {
+        for (const char16_t Char :
+             {u'\u200B', u'\u200D', u'\u2060', u'\uFE0F', u'\uFEFF', u'\u00AD'}) {
+            const bool Held = Char == u'\u00AD' && qstrcmp(Encoding, "windows-1252") == 0;
+            QTest::addRow("%s U+%04X", Encoding, unsigned(Char))
+                << Encoding << u'a' + QString(QChar(Char)) + u'b'
+                << (Held ? std::optional<QByteArray>("a\xAD"
+                                                     "b")
+                         : None);
+        }
+    }
 }
 
 void TestTextEncoding::EncodeText()
