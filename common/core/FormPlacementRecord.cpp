@@ -3,6 +3,9 @@
 #include "CommonTexts.h"
 #include "IniFile.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The version of the section's layout; a section of an older one is not read.
@@ -61,6 +64,36 @@ TPlacementNumbers ReadNumbers(const TIniFile& IniFile, const QString& Section, c
     return ParsePlacementNumbers(Value, Current);
 }
 
+// A decimal number; one beyond the range of int gives the nearest end of it, so that an edge
+// far off stays far off instead of giving way to the window's own.
+std::optional<int> SaturatedNumber(QStringView Part)
+{
+    bool Ok = false;
+    const int Number = Part.toInt(&Ok);
+    if (Ok)
+        return Number;
+    const QStringView Digits =
+        Part.startsWith(u'-') || Part.startsWith(u'+') ? Part.sliced(1) : Part;
+    if (Digits.isEmpty() || !std::all_of(Digits.begin(), Digits.end(),
+                                         [](QChar Char) { return Char >= u'0' && Char <= u'9'; }))
+        return std::nullopt;
+    return Part.startsWith(u'-') ? std::numeric_limits<int>::min()
+                                 : std::numeric_limits<int>::max();
+}
+
+// Every edge and the width and height within what a window can take, so that nothing that
+// works with the rectangle overflows; a rectangle off the screens is fitted onto them later.
+bool IsUsableRect(const TPlacementRect& Rect)
+{
+    const auto Within = [](int Number) {
+        return Number >= -MaxPlacementExtent && Number <= MaxPlacementExtent;
+    };
+    return Within(Rect.Left) && Within(Rect.Top) && Within(Rect.Right) && Within(Rect.Bottom) &&
+           Rect.Right > Rect.Left && Rect.Bottom > Rect.Top &&
+           Rect.Right - Rect.Left <= MaxPlacementExtent &&
+           Rect.Bottom - Rect.Top <= MaxPlacementExtent;
+}
+
 } // namespace
 
 int ShowCmdOfShowState(TWindowShowState State)
@@ -99,10 +132,8 @@ TPlacementNumbers ParsePlacementNumbers(QStringView Value, const TPlacementNumbe
         for (const QStringView Part : Word.tokenize(u' ', Qt::SkipEmptyParts)) {
             if (Index == Numbers.size())
                 return Numbers;
-            bool Ok = false;
-            const int Number = Part.toInt(&Ok);
-            if (Ok)
-                Numbers[Index] = Number;
+            if (const std::optional<int> Number = SaturatedNumber(Part))
+                Numbers[Index] = *Number;
             ++Index;
         }
     }
@@ -139,7 +170,7 @@ std::optional<TPlacementRestore> ReadFormPlacement(const TIniFile& IniFile, cons
         const TPlacementRect Rect = RectOfNumbers(ReadNumbers(
             IniFile, Section, CommonTexts::NormPosKey, Screen.Size, NumbersOfRect(Current)));
         // A rectangle without area would leave a window that nobody can see or grab.
-        if (Rect.Right > Rect.Left && Rect.Bottom > Rect.Top)
+        if (IsUsableRect(Rect))
             Restore.NormPos = Rect;
     }
     Restore.ShowState =

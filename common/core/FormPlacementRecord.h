@@ -28,6 +28,10 @@ struct TPlacementRect
 
 using TPlacementNumbers = std::array<int, 4>;
 
+// The largest width or height a window can take, and the farthest from the origin that a
+// restored edge may lie: no screen reaches beyond it.
+inline constexpr int MaxPlacementExtent = (1 << 24) - 1;
+
 enum class TWindowShowState
 {
     Normal,
@@ -62,7 +66,9 @@ struct TStoredValue
 // What the first show of a window takes from its section.
 struct TPlacementRestore
 {
-    std::optional<TPlacementRect> NormPos; // absent: saved at other pixels per inch, or unusable
+    // Absent: saved at other pixels per inch, or unusable (no area, or an edge or extent beyond
+    // MaxPlacementExtent).
+    std::optional<TPlacementRect> NormPos;
     TWindowShowState ShowState = TWindowShowState::Normal;
     QList<std::optional<int>> Values; // one per stored property asked for; absent: no key
 };
@@ -72,7 +78,7 @@ int ShowCmdOfShowState(TWindowShowState State);
 TWindowShowState ShowStateOfShowCmd(int ShowCmd);
 
 // Commas and spaces separate the numbers; a number that is missing or unreadable keeps the
-// one from Current.
+// one from Current, and one beyond the range of int gives the nearest end of that range.
 TPlacementNumbers ParsePlacementNumbers(QStringView Value, const TPlacementNumbers& Current);
 
 // All keys in their fixed order, the stored properties last.

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 
 namespace {
 
@@ -88,7 +89,11 @@ void TestFormPlacementRecord::ParsePlacementNumbers_data()
     QTest::newRow("runs of separators count once") << "10,,30, ,40" << QList<int>{10, 30, 40, 4};
     QTest::newRow("unreadable keeps its place") << "10,x,30,4.5" << QList<int>{10, 2, 30, 4};
     QTest::newRow("extra ignored") << "10,20,30,40,50" << QList<int>{10, 20, 30, 40};
-    QTest::newRow("too large for int") << "10,99999999999,30,40" << QList<int>{10, 2, 30, 40};
+    // Beyond the range of int: the nearest end of it, which no restored rectangle accepts.
+    QTest::newRow("too large for int") << "10,99999999999,+2147483648,-99999999999999999999999"
+                                       << QList<int>{10, INT_MAX, INT_MAX, INT_MIN};
+    QTest::newRow("signs and digits only saturate")
+        << "-,+,9999999999x,--9999999999" << QList<int>{1, 2, 3, 4};
 }
 
 void TestFormPlacementRecord::ParsePlacementNumbers()
@@ -231,6 +236,21 @@ void TestFormPlacementRecord::Read_data()
     QTest::newRow("rectangle without area")
         << QByteArray("[MainForm]\r\nPixelsPerInch=96\r\nNormPos=10,20,10,320\r\n")
         << QSize(1280, 800) << "-; 0; -,-";
+    // Edges and extents no screen reaches would overflow whatever works with them.
+    QTest::newRow("edges at the ends of int")
+        << QByteArray("[MainForm]\r\nPixelsPerInch=96\r\n"
+                      "NormPos=-2147483648,-2147483648,2147483647,2147483647\r\n")
+        << QSize(1280, 800) << "-; 0; -,-";
+    QTest::newRow("edges beyond int")
+        << QByteArray("[MainForm]\r\nPixelsPerInch=96\r\nNormPos=10,20,9999999999,320\r\n")
+        << QSize(1280, 800) << "-; 0; -,-";
+    QTest::newRow("wider than a window can be")
+        << QByteArray("[MainForm]\r\nPixelsPerInch=96\r\nNormPos=-10000000,0,10000000,300\r\n")
+        << QSize(1280, 800) << "-; 0; -,-";
+    QTest::newRow("far off, but a size a window takes")
+        << QByteArray("[MainForm]\r\nPixelsPerInch=96\r\n"
+                      "NormPos=-16777215,16776215,-16776215,16777215\r\n")
+        << QSize(1280, 800) << "-16777215,16776215,-16776215,16777215; 0; -,-";
     QTest::newRow("unreadable property keeps its value")
         << QByteArray("[MainForm]\r\nPanelTreeView_Width=wide\r\n") << QSize(1280, 800)
         << "-; 0; -,8";

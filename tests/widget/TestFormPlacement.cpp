@@ -53,6 +53,8 @@ private slots:
     void MissingNumbersKeepTheWindowsEdges();
     void RectOffTheScreenIsFittedOntoIt_data();
     void RectOffTheScreenIsFittedOntoIt();
+    void RectNoScreenHoldsIsIgnored_data();
+    void RectNoScreenHoldsIsIgnored();
     void SaveBeforeRestoreWritesNothing();
 
 private:
@@ -186,6 +188,34 @@ void TestFormPlacement::RectOffTheScreenIsFittedOntoIt()
     TPlacedWindow Window(FPath);
     QVERIFY(Window.ShowAndRestore());
     QTRY_COMPARE(Window.Window.geometry(), Restored);
+}
+
+void TestFormPlacement::RectNoScreenHoldsIsIgnored_data()
+{
+    QTest::addColumn<QString>("NormPos");
+
+    QTest::newRow("ends of int") << "-2147483648,-2147483648,2147483647,2147483647";
+    QTest::newRow("beyond int") << "-99999999999,10,99999999999,300";
+    QTest::newRow("wider than a window can be") << "-10000000,10,10000000,300";
+}
+
+// Such numbers come only from a file edited by hand; the window stays where it came up.
+void TestFormPlacement::RectNoScreenHoldsIsIgnored()
+{
+    QFETCH(QString, NormPos);
+
+    WriteFileBytes(FPath, QStringLiteral("[MainForm]\r\nPixelsPerInch=%1\r\nNormPos=%2\r\n")
+                              .arg(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()))
+                              .arg(NormPos)
+                              .toLatin1());
+    TPlacedWindow Window(FPath);
+    Window.Window.resize(300, 200);
+    Window.Window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Window.Window));
+    const QRect Before = Window.Window.geometry();
+    Window.Placement.RestorePlacement();
+    QCoreApplication::processEvents();
+    QCOMPARE(Window.Window.geometry(), Before);
 }
 
 void TestFormPlacement::SaveBeforeRestoreWritesNothing()
