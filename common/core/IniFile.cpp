@@ -179,6 +179,7 @@ public:
                         : FEncoding == TTextEncoding::Utf16BE ? QStringLiteral("UTF-16BE")
                         : FEncoding == TTextEncoding::Utf8    ? QStringLiteral("UTF-8")
                                                               : LegacyEncoding;
+        FUnit = FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE ? 2 : 1;
         Split(QByteArrayView(Bytes).sliced(FMark.size()));
     }
 
@@ -206,6 +207,17 @@ public:
         return *Encode(QStringLiteral("\n"));
     }
 
+    // Lets a line follow the last one. A UTF-16 file of an odd length ends in half a code unit,
+    // read as U+FFFD: a line after it would start one byte off and read as nonsense, so that
+    // line takes the bytes of what it reads as.
+    void EndLastLine(const QByteArray& LineEnd)
+    {
+        TRawLine& Last = Lines.last();
+        if (Last.Content.size() % FUnit != 0)
+            Last.Content = Encode(Last.Text).value();
+        Last.LineEnd = LineEnd;
+    }
+
     QByteArray Bytes() const
     {
         QByteArray Result = FMark;
@@ -227,8 +239,7 @@ public:
 private:
     void Split(QByteArrayView Body)
     {
-        const qsizetype Unit =
-            FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE ? 2 : 1;
+        const qsizetype Unit = FUnit;
         // The code of the unit at Index; -1 for a last odd byte.
         const auto Code = [&](qsizetype Index) -> int {
             if (Index + Unit > Body.size())
@@ -268,6 +279,8 @@ private:
     TTextEncoding FEncoding = TTextEncoding::Legacy;
     QString FEncodingName;
     QByteArray FMark;
+    // Bytes per code unit.
+    qsizetype FUnit = 1;
 };
 
 QByteArray ReadBytesToRewrite(const QString& FileName)
@@ -396,7 +409,7 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
         Lines.remove(Index);
     } else if (Index > 0 && Lines[Index - 1].LineEnd.isEmpty()) {
         // A last line without a line end keeps that state; what follows it starts a line.
-        Lines[Index - 1].LineEnd = LineEnd;
+        File.EndLastLine(LineEnd);
         if (Header >= 0 && Index == Lines.size())
             Added.last().LineEnd.clear();
     }

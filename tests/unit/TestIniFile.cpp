@@ -318,6 +318,25 @@ void TestIniFile::Write_data()
         << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\n"_qs) + QByteArray("\x00\xDC\r\0\n\0", 6) << "S"
         << "B" << u"あ"_qs
         << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\nB=あ\r\n"_qs) + QByteArray("\x00\xDC\r\0\n\0", 6);
+    // Half a code unit at the end reads as U+FFFD; what follows it must not start one byte off.
+    const QByteArray OddLE = "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1"_qs) + "x";
+    QTest::newRow("UTF-16LE, odd last byte, key added behind it")
+        << "UTF-8" << OddLE << "S"
+        << "B"
+        << "2"
+        << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\uFFFD\r\nB=2"_qs);
+    QTest::newRow("UTF-16LE, odd last byte, section added behind it")
+        << "UTF-8" << OddLE << "T"
+        << "k"
+        << "v"
+        << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\uFFFD\r\n\r\n[T]\r\nk=v\r\n"_qs);
+    QTest::newRow("UTF-16BE, odd last byte, section added behind it")
+        << "UTF-8"
+        << "\xFE\xFF" + Utf16BE(u"[S]\nA=1"_qs) + "x"
+        << "T"
+        << "k"
+        << "v"
+        << "\xFE\xFF" + Utf16BE(u"[S]\nA=1\uFFFD\n\n[T]\nk=v\n"_qs);
     QTest::newRow("UTF-16LE mark kept")
         << "UTF-8"
         << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\n"_qs) << "S"
