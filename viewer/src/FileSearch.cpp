@@ -1,8 +1,8 @@
 #include "FileSearch.h"
 
 #include "Errors.h"
+#include "FileMask.h"
 #include "FileNameBytes.h"
-#include "ViewerTexts.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -18,7 +18,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
-#include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
@@ -47,11 +46,6 @@ using TSet = THandle<USet, uset_close>;
 void CheckIcu(UErrorCode Status)
 {
     PROGRAM_ASSERT(U_SUCCESS(Status));
-}
-
-bool IsAscii(std::string_view Text)
-{
-    return std::all_of(Text.begin(), Text.end(), [](char C) { return uchar(C) < 0x80; });
 }
 
 std::u16string Utf16Of(std::string_view Text)
@@ -348,17 +342,10 @@ private:
 class TSearchLocale
 {
 public:
-    explicit TSearchLocale(const QByteArray& IcuLocale)
+    explicit TSearchLocale(const QByteArray& IcuLocale) : FCase(IcuLocale)
     {
         const char* Locale = IcuLocale.isEmpty() ? uloc_getDefault() : IcuLocale.constData();
         UErrorCode Status = U_ZERO_ERROR;
-        FCaseMap.reset(ucasemap_open(Locale, 0, &Status));
-        CheckIcu(Status);
-        // NUL stays a character of its own, as ICU keeps it in a non-ASCII mask.
-        FAsciiUpperCase[0].assign(1, '\0');
-        for (char C = 1; C > 0; ++C)
-            IcuUpperCase(std::string_view(&C, 1), FAsciiUpperCase[int(C)]);
-
         // ICU's collation for the C and POSIX locales orders by code point with upper case
         // first, which does not ignore case at any strength.
         char Variant[ULOC_FULLNAME_CAPACITY] = "";
@@ -371,37 +358,8 @@ public:
             FPrimaryWeights.emplace(FCollator.get(), *Facts);
     }
 
+    const TNameCase& Case() const { return FCase; }
     const UCollator* Collator() const { return FCollator.get(); }
-
-    // ASCII is upper-cased character by character: no locale changes an ASCII character for
-    // what surrounds it, though some make it a non-ASCII one (the Turkish dotted capital I).
-    void UpperCase(std::string_view Text, std::string& Upper) const
-    {
-        if (!IsAscii(Text))
-            return IcuUpperCase(Text, Upper);
-        Upper.clear();
-        for (const char C : Text)
-            Upper += FAsciiUpperCase[int(C)];
-    }
-
-    // Whether the upper case of Name ends in Suffix, when the ASCII at the end of Name tells;
-    // none when a character that needs ICU comes first.
-    std::optional<bool> UpperCaseEndsWith(std::string_view Name, std::string_view Suffix) const
-    {
-        for (; !Suffix.empty(); Name.remove_suffix(1)) {
-            if (Name.empty())
-                return false;
-            if (uchar(Name.back()) >= 0x80)
-                return std::nullopt;
-            const std::string_view Upper = FAsciiUpperCase[int(Name.back())];
-            if (Suffix.size() <= Upper.size())
-                return Upper.ends_with(Suffix);
-            if (!Suffix.ends_with(Upper))
-                return false;
-            Suffix.remove_suffix(Upper.size());
-        }
-        return true;
-    }
 
     // Whether a path's key is the keys of its components and "/" joined, so that a directory's
     // key serves all its files. Without that, each path gets ICU's own sort key.
@@ -430,126 +388,12 @@ public:
     }
 
 private:
-    void IcuUpperCase(std::string_view Text, std::string& Upper) const
-    {
-        Upper.resize(Text.size() * 3 + 1);
-        UErrorCode Status = U_ZERO_ERROR;
-        int32_t Length = ucasemap_utf8ToUpper(FCaseMap.get(), Upper.data(), int32_t(Upper.size()),
-                                              Text.data(), int32_t(Text.size()), &Status);
-        if (Status == U_BUFFER_OVERFLOW_ERROR) {
-            Status = U_ZERO_ERROR;
-            Upper.resize(Length);
-            Length = ucasemap_utf8ToUpper(FCaseMap.get(), Upper.data(), int32_t(Upper.size()),
-                                          Text.data(), int32_t(Text.size()), &Status);
-        }
-        CheckIcu(Status);
-        Upper.resize(Length);
-    }
-
-    THandle<UCaseMap, ucasemap_close> FCaseMap;
-    std::string FAsciiUpperCase[0x80];
+    TNameCase FCase;
     THandle<UCollator, ucol_close> FCollator;
     std::optional<TPrimaryWeights> FPrimaryWeights;
 };
 
 namespace {
-
-// "*" matches any run of characters, "?" one character (a whole UTF-8 sequence), anything
-// else itself, over the whole name.
-bool MatchesWildcards(std::string_view Mask, std::string_view Name)
-{
-    const int32_t NameLength = int32_t(Name.size());
-    size_t MaskIndex = 0;
-    int32_t NameIndex = 0;
-    std::optional<size_t> AfterStar;
-    int32_t StarEnd = 0;
-    while (NameIndex < NameLength) {
-        const bool MaskLeft = MaskIndex < Mask.size();
-        if (MaskLeft && Mask[MaskIndex] == '*') {
-            AfterStar = ++MaskIndex;
-            StarEnd = NameIndex;
-        } else if (MaskLeft && Mask[MaskIndex] == '?') {
-            ++MaskIndex;
-            U8_FWD_1(Name.data(), NameIndex, NameLength);
-        } else if (MaskLeft && Mask[MaskIndex] == Name[NameIndex]) {
-            ++MaskIndex;
-            ++NameIndex;
-        } else if (AfterStar) {
-            // The last "*" takes one more character and the rest is tried again.
-            MaskIndex = *AfterStar;
-            U8_FWD_1(Name.data(), StarEnd, NameLength);
-            NameIndex = StarEnd;
-        } else {
-            return false;
-        }
-    }
-    while (MaskIndex < Mask.size() && Mask[MaskIndex] == '*')
-        ++MaskIndex;
-    return MaskIndex == Mask.size();
-}
-
-// Which file names the masks take. Matching compares upper-cased names with upper-cased
-// masks, and upper-cases a name only when some mask needs it.
-class TNameFilter
-{
-public:
-    TNameFilter(const TSearchLocale& Locale, const QString& FileMask) : FLocale(Locale)
-    {
-        QStringList Pieces = FileMask.split(u';');
-        if (Pieces.last().isEmpty())
-            Pieces.removeLast();
-        for (const QString& Piece : std::as_const(Pieces)) {
-            TMask& Mask = FMasks.emplace_back();
-            Mask.Blank = Piece.isEmpty();
-            Locale.UpperCase(Piece.toStdString(), Mask.Upper);
-            if (!Mask.Upper.starts_with('*'))
-                continue;
-            const std::string_view Rest = std::string_view(Mask.Upper).substr(1);
-            if (Rest.find_first_of("*?") == Rest.npos)
-                Mask.Suffix = Rest;
-        }
-    }
-
-    bool Takes(std::string_view Name)
-    {
-        if (FMasks.empty())
-            return true;
-        bool UpperNameMade = false;
-        for (const TMask& Mask : FMasks) {
-            if (Mask.Blank)
-                throw EProgramError(ViewerTexts::BlankSearchString);
-            if (Mask.Suffix) {
-                if (const std::optional<bool> Ends =
-                        FLocale.UpperCaseEndsWith(Name, *Mask.Suffix)) {
-                    if (*Ends)
-                        return true;
-                    continue;
-                }
-            }
-            if (!UpperNameMade) {
-                FLocale.UpperCase(Name, FUpperName);
-                UpperNameMade = true;
-            }
-            if (MatchesWildcards(Mask.Upper, FUpperName))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    struct TMask
-    {
-        bool Blank;
-        std::string Upper;
-        // The rest of a mask that is "*" followed by text without wildcards, which the end
-        // of a name decides.
-        std::optional<std::string> Suffix;
-    };
-
-    const TSearchLocale& FLocale;
-    std::vector<TMask> FMasks;
-    std::string FUpperName;
-};
 
 // Text kept in large blocks that never move, so that keeping more copies nothing again.
 class TArena
@@ -583,8 +427,8 @@ private:
 class TWalk
 {
 public:
-    TWalk(TSearchLocale& Locale, TNameFilter& Filter, std::string Root)
-        : FLocale(Locale), FFilter(Filter), FRoot(Root), FPath(std::move(Root))
+    TWalk(TSearchLocale& Locale, TFileMask& Mask, std::string Root)
+        : FLocale(Locale), FMask(Mask), FRoot(Root), FPath(std::move(Root))
     {}
 
     bool Run()
@@ -758,7 +602,7 @@ private:
                 }
                 if (IsDirectory)
                     Subdirectories.append(Name).push_back('\0');
-                else if (FFilter.Takes(Name))
+                else if (FMask.Matches(Name))
                     AddFile(Index, Name);
             }
         }
@@ -856,7 +700,7 @@ private:
     }
 
     TSearchLocale& FLocale;
-    TNameFilter& FFilter;
+    TFileMask& FMask;
     const std::string FRoot;
     // The directory being listed, with its final "/".
     std::string FPath;
@@ -894,8 +738,8 @@ bool TFileSearch::Search(const QString& RootDirectory, const QString& FileMask)
     QString Root = RootDirectory.isEmpty() ? QStringLiteral("/") : RootDirectory;
     if (!Root.endsWith(u'/'))
         Root += u'/';
-    TNameFilter Filter(*FLocale, FileMask);
-    TWalk Walk(*FLocale, Filter, FileNameBytes(Root).toStdString());
+    TFileMask Mask(FLocale->Case(), FileMask);
+    TWalk Walk(*FLocale, Mask, FileNameBytes(Root).toStdString());
     if (!Walk.Run())
         return false;
     FResult = Walk.SortedPaths(Root);
