@@ -99,15 +99,15 @@ QString WordsUpper(const QString& Lower)
 
 // "$_" and "$`" insert the whole text built so far, so a single match can multiply it: the
 // limit is checked before each part grows the result, never after.
-void CheckRoom(const QString& Result, qsizetype Length)
+void CheckRoom(const QString& Result, qsizetype Length, qsizetype MaxLength)
 {
-    if (Length > MaxReplaceResultLength - Result.size())
-        throw EProgramError(CommonTexts::ReplaceResultTooLarge.arg(MaxReplaceResultLength));
+    if (Length > MaxLength - Result.size())
+        throw EProgramError(CommonTexts::ReplaceResultTooLarge.arg(MaxLength));
 }
 
-void AppendLimited(QString& Result, QStringView Text)
+void AppendLimited(QString& Result, QStringView Text, qsizetype MaxLength)
 {
-    CheckRoom(Result, Text.size());
+    CheckRoom(Result, Text.size(), MaxLength);
     Result += Text;
 }
 
@@ -361,7 +361,7 @@ int TRegex::NamedGroup(QStringView Name) const
     return Group > 0 ? Group : -1;
 }
 
-QString TRegex::Replace(const TReplacement& Replacement)
+QString TRegex::Replace(const TReplacement& Replacement, qsizetype MaxLength)
 {
     bool Found = Match();
     if (!Found)
@@ -370,22 +370,23 @@ QString TRegex::Replace(const TReplacement& Replacement)
     qsizetype Copied = 0;
     for (; Found; Found = MatchAgain()) {
         const qsizetype Offset = MatchedOffset();
-        AppendLimited(Result, QStringView(FSubject).sliced(Copied, Offset - Copied));
-        AppendReplacement(Result, Replacement);
+        AppendLimited(Result, QStringView(FSubject).sliced(Copied, Offset - Copied), MaxLength);
+        AppendReplacement(Result, Replacement, MaxLength);
         Copied = Offset + MatchedLength();
     }
-    AppendLimited(Result, QStringView(FSubject).sliced(Copied));
+    AppendLimited(Result, QStringView(FSubject).sliced(Copied), MaxLength);
     SetSubject(Result);
     return FSubject;
 }
 
-QString TRegex::Replace(const QString& Replacement)
+QString TRegex::Replace(const QString& Replacement, qsizetype MaxLength)
 {
-    return Replace(ParseReplacement(Replacement));
+    return Replace(ParseReplacement(Replacement), MaxLength);
 }
 
 // Result holds the text in front of the current match, its earlier matches replaced.
-void TRegex::AppendReplacement(QString& Result, const TReplacement& Replacement) const
+void TRegex::AppendReplacement(QString& Result, const TReplacement& Replacement,
+                               qsizetype MaxLength) const
 {
     using TSource = TReplacement::TSource;
     using TCaseChange = TReplacement::TCaseChange;
@@ -393,46 +394,46 @@ void TRegex::AppendReplacement(QString& Result, const TReplacement& Replacement)
     const qsizetype Offset = MatchedOffset();
     const QStringView After = QStringView(FSubject).sliced(Offset + MatchedLength());
     // The text in front of the match lies in Result itself: copied first, once there is room.
-    const auto AppendFront = [&Result, Before] {
-        CheckRoom(Result, Before);
+    const auto AppendFront = [&Result, Before, MaxLength] {
+        CheckRoom(Result, Before, MaxLength);
         Result += Result.first(Before);
     };
     for (const TReplacement::TPart& Part : Replacement.FParts) {
         switch (Part.Source) {
         case TSource::Text:
-            AppendLimited(Result, Part.Text);
+            AppendLimited(Result, Part.Text, MaxLength);
             break;
         case TSource::Group:
         case TSource::LastGroup: {
             const QString Text = Group(Part.Source == TSource::Group ? Part.Group : FLastGroup);
             switch (Part.Case) {
             case TCaseChange::None:
-                AppendLimited(Result, Text);
+                AppendLimited(Result, Text, MaxLength);
                 break;
             case TCaseChange::Upper:
-                AppendLimited(Result, Text.toUpper());
+                AppendLimited(Result, Text.toUpper(), MaxLength);
                 break;
             case TCaseChange::Lower:
-                AppendLimited(Result, Text.toLower());
+                AppendLimited(Result, Text.toLower(), MaxLength);
                 break;
             case TCaseChange::FirstUpper:
-                AppendLimited(Result, FirstUpper(Text.toLower()));
+                AppendLimited(Result, FirstUpper(Text.toLower()), MaxLength);
                 break;
             case TCaseChange::WordsUpper:
-                AppendLimited(Result, WordsUpper(Text.toLower()));
+                AppendLimited(Result, WordsUpper(Text.toLower()), MaxLength);
                 break;
             }
             break;
         }
         case TSource::Subject:
             AppendFront();
-            AppendLimited(Result, QStringView(FSubject).sliced(Offset));
+            AppendLimited(Result, QStringView(FSubject).sliced(Offset), MaxLength);
             break;
         case TSource::Before:
             AppendFront();
             break;
         case TSource::After:
-            AppendLimited(Result, After);
+            AppendLimited(Result, After, MaxLength);
             break;
         }
     }

@@ -104,9 +104,9 @@ public:
     // subject as it was, so a lookbehind sees the text in front of a replacement, not the
     // replacement. Replacement is one this regex read, or one read by a pattern with the same
     // groups. Raises EProgramError as Match does.
-    // Raises EProgramError once the result grows beyond MaxReplaceResultLength characters.
-    QString Replace(const TReplacement& Replacement);
-    QString Replace(const QString& Replacement);
+    // Raises EProgramError once the result grows beyond MaxLength characters.
+    QString Replace(const TReplacement& Replacement, qsizetype MaxLength = MaxReplaceResultLength);
+    QString Replace(const QString& Replacement, qsizetype MaxLength = MaxReplaceResultLength);
 
 private:
     qsizetype ParseSequence(QStringView Text, qsizetype Index, TReplacement& Parsed) const;
@@ -115,7 +115,8 @@ private:
     qsizetype ParseBracedGroup(QStringView Text, qsizetype Index, TReplacement& Parsed) const;
     qsizetype ParseGroupReference(QStringView Text, qsizetype Index, TReplacement& Parsed) const;
     int NamedGroup(QStringView Name) const;
-    void AppendReplacement(QString& Result, const TReplacement& Replacement) const;
+    void AppendReplacement(QString& Result, const TReplacement& Replacement,
+                           qsizetype MaxLength) const;
     void Compile();
     void ReleaseCode();
     bool Search(qsizetype ByteOffset, quint32 Options);

@@ -61,6 +61,8 @@ private slots:
     void MatchLimitRaises();
     void Replace_data();
     void Replace();
+    void LimitGiven_data();
+    void LimitGiven();
     void GrowthWithinOneMatchIsRefused_data();
     void GrowthWithinOneMatchIsRefused();
     void ConstantReplacement_data();
@@ -358,6 +360,40 @@ void TestRegex::Replace()
     const TReplacement Parsed = Regex.ParseReplacement(Replacement);
     Regex.SetSubject(Subject);
     QCOMPARE(Regex.Replace(Parsed), Expected);
+}
+
+void TestRegex::LimitGiven_data()
+{
+    QTest::addColumn<QString>("Subject");
+    QTest::addColumn<QString>("Replacement");
+    QTest::addColumn<qsizetype>("MaxLength");
+    QTest::addColumn<QString>("Expected"); // null: refused
+
+    QTest::newRow("at the limit") << "axb"
+                                  << "$_" << qsizetype(5) << "aaxbb";
+    QTest::newRow("one beyond it") << "axb"
+                                   << "$_" << qsizetype(4) << QString();
+    QTest::newRow("the text behind the last match counts") << "xab"
+                                                           << "" << qsizetype(1) << QString();
+}
+
+void TestRegex::LimitGiven()
+{
+    QFETCH(QString, Subject);
+    QFETCH(QString, Replacement);
+    QFETCH(qsizetype, MaxLength);
+    QFETCH(QString, Expected);
+    TRegex Regex;
+    Regex.SetPattern(QStringLiteral("x"));
+    Regex.SetSubject(Subject);
+    try {
+        QCOMPARE(Regex.Replace(Replacement, MaxLength), Expected);
+        QVERIFY(!Expected.isNull());
+    } catch (const EProgramError& Error) {
+        QVERIFY2(Expected.isNull(), qPrintable(Error.Message()));
+        QVERIFY(Error.Message().contains(QString::number(MaxLength)));
+        QCOMPARE(Regex.Subject(), Subject);
+    }
 }
 
 // Every "$_" or "$`" of a replacement appends the whole text built so far, so the third match
