@@ -126,6 +126,15 @@ void AppendFilledCopy(QString& Result, QStringView Template,
     Result += Template.sliced(Copied);
 }
 
+// The whole expansion is bounded like one replacement, so that many values, each within the
+// limit, cannot multiply it.
+void AppendWithinLimit(QString& Result, const QString& Copy)
+{
+    if (Copy.size() > MaxReplaceResultLength - Result.size())
+        throw EProgramError(CommonTexts::ReplaceResultTooLarge.arg(MaxReplaceResultLength));
+    Result += Copy;
+}
+
 } // namespace
 
 QStringList CollectParams(const QStringList& TemplateLines)
@@ -176,7 +185,7 @@ QString ExpandSnippet(const QString& TemplateLineForm, const QStringList& Params
     const bool MayJoin = MayJoinPlaceholders(TemplateLineForm);
 
     const qsizetype CopyCount = (Values.size() + NameCount - 1) / NameCount;
-    Result.reserve(TemplateLineForm.size() * CopyCount);
+    Result.reserve(std::min(TemplateLineForm.size() * CopyCount, MaxReplaceResultLength));
     QList<TReplacement> Replacements;
     QStringList Texts;
     TRegex Checker;
@@ -196,14 +205,10 @@ QString ExpandSnippet(const QString& TemplateLineForm, const QStringList& Params
             }
         }
         if (Constant) {
-            if (!MayForm) {
-                AppendFilledCopy(Result, TemplateLineForm, Placeholders, Texts);
-                continue;
-            }
             QString Copy;
             AppendFilledCopy(Copy, TemplateLineForm, Placeholders, Texts);
-            if (!HoldsFilledName(Checker, Copy, Params, Count)) {
-                Result += Copy;
+            if (!MayForm || !HoldsFilledName(Checker, Copy, Params, Count)) {
+                AppendWithinLimit(Result, Copy);
                 continue;
             }
         }
@@ -213,7 +218,7 @@ QString ExpandSnippet(const QString& TemplateLineForm, const QStringList& Params
             NameRegexes[Index].SetSubject(Working);
             Working = NameRegexes[Index].Replace(Replacements[Index]);
         }
-        Result += Working;
+        AppendWithinLimit(Result, Working);
     }
     return Result;
 }

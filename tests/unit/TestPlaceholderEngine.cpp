@@ -213,6 +213,10 @@ void TestPlaceholderEngine::RunawayGrowthIsRefused()
     // Within one match: each "$_" appends all that the earlier ones built.
     QVERIFY_THROWS_EXCEPTION(EProgramError, ::ExpandSnippet(::LineForm({"${a}${a}${a}"}), {"a"},
                                                             {QStringLiteral("$_").repeated(1000)}));
+    // Across copies: each one within the limit, together beyond it.
+    QVERIFY_THROWS_EXCEPTION(EProgramError,
+                             ::ExpandSnippet(::LineForm({"${a}${a}"}), {"a"},
+                                             QStringList(20, QStringLiteral("$_").repeated(1000))));
     // A few stay well within the limit.
     QVERIFY(::ExpandSnippet(::LineForm({"x${a}${a}"}), {"a"}, {QStringLiteral("$_")}).size() > 10);
 }
