@@ -1,17 +1,12 @@
-// File masks as the scan applies them, against a plain reference: names and masks upper-cased
-// by ICU in the same locale, "*" any run and "?" one character over whole names, the masks
-// tried in order, an empty mask an error for every file that reaches it. Fields: the mask,
-// then file names made in an empty directory (by path: QDir takes a name that starts with ":" for
-// a resource).
+// File masks against a plain reference: names and masks upper-cased by ICU in the same locale,
+// "*" any run and "?" one character over whole names, the masks tried in order, an empty mask
+// an error for every name that reaches it. Fields: the mask, then file names.
 
 #include "Errors.h"
-#include "FileSearch.h"
+#include "FileMask.h"
 #include "FuzzInput.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSet>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <unicode/ustring.h>
 #include <vector>
 
@@ -55,63 +50,43 @@ bool Matches(const std::u32string& Mask, const std::u32string& Name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static QTemporaryDir Root(QDir::tempPath() + QStringLiteral("/FuzzFileMask-XXXXXX"));
-    static TFileSearch Search{QByteArray(Locale)};
+    static const TNameCase Case{QByteArray(Locale)};
     TFuzzInput Input(Data, Size);
     const QString FileMask = Input.Text();
-
-    QSet<QString> Names;
-    while (!Input.AtEnd() && Names.size() < 8) {
-        const QString Name = Input.Text();
-        if (Name.isEmpty() || Name == u"." || Name == u".." || Name.contains(u'/') ||
-            Name.contains(QChar(0)) || Name.toUtf8().size() > 255)
-            continue;
-        Names.insert(Name);
-    }
-    for (const QString& Name : std::as_const(Names)) {
-        QFile File(Root.path() + u'/' + Name);
-        FUZZ_CHECK(File.open(QIODevice::WriteOnly));
-    }
+    TFileMask Mask(Case, FileMask);
 
     QStringList Masks = FileMask.split(u';');
     if (Masks.last().isEmpty())
         Masks.removeLast();
     std::vector<std::u32string> UpperMasks;
-    for (const QString& Mask : std::as_const(Masks))
-        UpperMasks.push_back(UpperCase(Mask));
-    QSet<QString> Expected;
-    bool BlankReached = false;
-    for (const QString& Name : std::as_const(Names)) {
+    for (const QString& Piece : std::as_const(Masks))
+        UpperMasks.push_back(UpperCase(Piece));
+    while (!Input.AtEnd()) {
+        // What a directory can hold.
+        const QString Name = Input.Text();
+        if (Name.isEmpty() || Name.contains(u'/') || Name.contains(QChar(0)))
+            continue;
         const std::u32string UpperName = UpperCase(Name);
         bool Taken = UpperMasks.empty();
-        for (const std::u32string& Mask : UpperMasks) {
-            if (Mask.empty()) {
+        bool BlankReached = false;
+        for (const std::u32string& Upper : UpperMasks) {
+            if (Upper.empty()) {
                 BlankReached = true;
                 break;
             }
-            if (Matches(Mask, UpperName)) {
+            if (Matches(Upper, UpperName)) {
                 Taken = true;
                 break;
             }
         }
-        if (Taken)
-            Expected.insert(Root.path() + u'/' + Name);
+        const QByteArray Bytes = Name.toUtf8();
+        bool Raised = false;
+        try {
+            FUZZ_CHECK(Mask.Matches(std::string_view(Bytes.data(), Bytes.size())) == Taken);
+        } catch (const EProgramError&) {
+            Raised = true;
+        }
+        FUZZ_CHECK(Raised == BlankReached);
     }
-
-    bool Raised = false;
-    try {
-        FUZZ_CHECK(Search.Search(Root.path(), FileMask));
-    } catch (const EProgramError&) {
-        Raised = true;
-    }
-    FUZZ_CHECK(Raised == BlankReached);
-    if (!Raised) {
-        const QStringList& Found = Search.Result();
-        FUZZ_CHECK(QSet<QString>(Found.begin(), Found.end()) == Expected);
-        FUZZ_CHECK(Found.size() == Expected.size());
-    }
-
-    for (const QString& Name : std::as_const(Names))
-        QFile::remove(Root.path() + u'/' + Name);
     return 0;
 }

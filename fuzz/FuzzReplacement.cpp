@@ -1,11 +1,18 @@
 // The replacement syntax over any pattern, replacement and subject: the result never grows
-// past MaxReplaceResultLength (the run's -malloc_limit_mb catches an allocation far beyond it on
-// the way), the result becomes the subject, and "$0" gives the subject back unchanged.
-// Fields: options, pattern, replacement, subject.
+// past the limit given (with a small one, so that an input that reaches it stays cheap; the
+// run's -malloc_limit_mb catches an allocation far beyond it on the way), the result becomes
+// the subject, and "$0" gives the subject back unchanged. Fields: options, pattern,
+// replacement, subject.
 
 #include "ClassRegex.h"
 #include "Errors.h"
 #include "FuzzInput.h"
+
+namespace {
+
+constexpr qsizetype MaxLength = 4096;
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
@@ -20,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Regex.SetCaseless(Caseless);
     Regex.SetSubject(Subject);
     try {
-        const QString Result = Regex.Replace(Replacement);
-        FUZZ_CHECK(Result.size() <= MaxReplaceResultLength);
+        const QString Result = Regex.Replace(Replacement, MaxLength);
+        FUZZ_CHECK(Result.size() <= MaxLength);
         FUZZ_CHECK(Regex.Subject() == Result);
     } catch (const EProgramError&) {
         // A pattern that does not compile, PCRE2's match limit, or a result beyond the limit.
@@ -32,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Same.SetCaseless(Caseless);
     Same.SetSubject(Subject);
     try {
-        FUZZ_CHECK(Same.Replace(QStringLiteral("$0")) == Subject);
+        FUZZ_CHECK(Same.Replace(QStringLiteral("$0"), MaxLength) == Subject);
     } catch (const EProgramError&) {
     }
     return 0;
