@@ -14,6 +14,10 @@ inline const QString SampleTemplate = QStringLiteral("for ${i}:= 0 to ${n}-1 do\
                                                      "  Lines[${i}];  \n"
                                                      "end;");
 inline const QString StreamReadFailed = QStringLiteral("ストリームからの読み込みに失敗しました");
+// %1 the file, %2 the bound
+inline const QString TemplateTooLarge = QStringLiteral("ファイル %1 は大きすぎます（%2 MiB まで）");
+inline const QString TemplateLineTooLong =
+    QStringLiteral("ファイル %1 には長すぎる行があります（1 行 %2 文字まで）");
 
 // File association: what the settings dialog registers, and its messages
 inline const QString SnippetExtension = QStringLiteral(".snippet");

@@ -5,6 +5,7 @@
 #include "DocumentText.h"
 #include "Errors.h"
 #include "ExpanderTexts.h"
+#include "FileNameBytes.h"
 #include "FormPlacement.h"
 #include "FormSetting.h"
 #include "FormVersionInfo.h"
@@ -14,19 +15,43 @@
 #include "PlaceholderEngine.h"
 #include "PlainTextView.h"
 #include "ProgramTitle.h"
-#include "RichTextFile.h"
+#include "RtfReader.h"
 #include "TextFile.h"
 #include "UnitCommon.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <new>
+
+namespace {
+
+QString ShownPath(const QString& Path)
+{
+    return ShownFileName(QFileInfo(Path).absoluteFilePath());
+}
+
+void CheckTemplateLines(const QString& Path, QStringView Text)
+{
+    qsizetype Start = 0;
+    for (qsizetype Index = 0; Index <= Text.size(); ++Index) {
+        if (Index < Text.size() && Text[Index] != u'\n' && Text[Index] != u'\r')
+            continue;
+        if (Index - Start > MaxTemplateLineLength)
+            throw EProgramError(
+                ExpanderTexts::TemplateLineTooLong.arg(ShownPath(Path)).arg(MaxTemplateLineLength));
+        Start = Index + 1;
+    }
+}
+
+} // namespace
 
 TMainForm::TMainForm(const QStringList& Arguments, QWidget* Parent)
     : QMainWindow(Parent), FArguments(Arguments)
@@ -104,11 +129,26 @@ void TMainForm::FormShow()
 
 void TMainForm::LoadTemplateFile(const QString& Path)
 {
+    // A refused file leaves the pane as it was, as an unreadable one does.
     {
         // The document changes more than once while a file loads; the chain runs once, after.
         const QSignalBlocker Blocker(RichEditBefore);
         try {
-            LoadRichOrPlainText(Path, *RichEditBefore->document());
+            const QByteArray Bytes = LoadFileBytes(Path, MaxTemplateBytes + 1);
+            if (Bytes.size() > MaxTemplateBytes)
+                throw EProgramError(
+                    ExpanderTexts::TemplateTooLarge.arg(ShownPath(Path)).arg(MaxTemplateMiB));
+            if (IsRichText(Bytes)) {
+                // Read aside first: the pane would lay out a long paragraph before it is seen.
+                QTextDocument Aside;
+                ReadRtf(Bytes, Aside);
+                CheckTemplateLines(Path, Aside.toPlainText());
+                ReadRtf(Bytes, *RichEditBefore->document());
+            } else {
+                const QString Text = DecodeFileBytes(Bytes).Text;
+                CheckTemplateLines(Path, Text);
+                RichEditBefore->document()->setPlainText(Text);
+            }
         } catch (const std::bad_alloc&) {
             throw EProgramError(ExpanderTexts::StreamReadFailed);
         }

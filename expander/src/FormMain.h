@@ -25,6 +25,16 @@ class TActionList;
 class TFormPlacement;
 class TPlainTextView;
 
+// The template pane is a text box, which lays out all it holds: a file of tens of megabytes
+// kept it busy for half a minute and every keystroke for a second. Beyond this a template is
+// refused rather than cut, since a cut template would expand wrongly. Ordinary lines of text up
+// to this size show in a fraction of a second.
+inline constexpr qsizetype MaxTemplateMiB = 1;
+inline constexpr qsizetype MaxTemplateBytes = MaxTemplateMiB * 1024 * 1024;
+// A line without spaces takes a time that grows with the square of its length (a line of
+// 1 MiB, minutes): lines are bounded too, in characters.
+inline constexpr qsizetype MaxTemplateLineLength = 16 * 1024;
+
 class TMainForm : public QMainWindow
 {
     Q_OBJECT

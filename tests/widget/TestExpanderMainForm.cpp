@@ -122,6 +122,9 @@ private slots:
     void OneFileIsLoadedAndExpanded_data();
     void OneFileIsLoadedAndExpanded();
     void UnopenableFileIsReportedAndTheSampleStays();
+    void TooLargeFileIsRefusedAndTheSampleStays_data();
+    void TooLargeFileIsRefusedAndTheSampleStays();
+    void FileAtTheBoundsIsLoaded();
     void TypedValuesFillOneCopyPerGroup();
     void EditingAnywhereInManyValuesKeepsTheResultExact();
     void TypingInTheTemplateResetsTheValues();
@@ -263,6 +266,76 @@ void TestExpanderMainForm::UnopenableFileIsReportedAndTheSampleStays()
              qPrintable(FShown[0].Text));
     QCOMPARE(TemplateText(Form), Sample);
     QCOMPARE(ValuesText(Form), QStringLiteral("i\nn"));
+}
+
+void TestExpanderMainForm::TooLargeFileIsRefusedAndTheSampleStays_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Message");
+
+    const QString TooLarge = QStringLiteral("ファイル %1 は大きすぎます（1 MiB まで）");
+    const QString LineTooLong =
+        QStringLiteral("ファイル %1 には長すぎる行があります（1 行 16384 文字まで）");
+    const QByteArray Line = "Dear ${name}, your order is ready.\r\n";
+    QTest::newRow("50 MB of lines") << Line.repeated(50'000'000 / Line.size()) << TooLarge;
+    QTest::newRow("a byte over") << Line.repeated(MaxTemplateBytes / Line.size()) +
+                                        QByteArray(MaxTemplateBytes % Line.size() + 1, 'x')
+                                 << TooLarge;
+    QTest::newRow("long line, no spaces")
+        << "${a}\n" + QByteArray(MaxTemplateLineLength + 1, 'x') + "\nend" << LineTooLong;
+    QTest::newRow("long last line, CR")
+        << "${a}\r" + QByteArray(MaxTemplateLineLength + 1, 'x') << LineTooLong;
+    // Counted in characters: a line of 3-byte characters is far shorter than its bytes.
+    QTest::newRow("long UTF-16 line")
+        << "\xFF\xFE" + Utf16LE(QString(MaxTemplateLineLength + 1, u'字')) << LineTooLong;
+    QTest::newRow("long rich text paragraph")
+        << "{\\rtf1\\ansi ${a}\\par " + QByteArray(MaxTemplateLineLength + 1, 'x') + "\\par}"
+        << LineTooLong;
+}
+
+// A text box lays out all it holds, for seconds to minutes: such a file is reported as too
+// large, as an unopenable one is, before it reaches the pane.
+void TestExpanderMainForm::TooLargeFileIsRefusedAndTheSampleStays()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Message);
+    const QString Path = WriteTemplate(Bytes);
+    TMainForm Form({Path});
+    const QString Sample = TemplateText(Form);
+    QVERIFY(ShowAndActivate(Form));
+
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+    QCOMPARE(FShown[0].Text, Message.arg(Path));
+    QCOMPARE(TemplateText(Form), Sample);
+    QCOMPARE(ValuesText(Form), QStringLiteral("i\nn"));
+    QCOMPARE(ResultText(Form), Expected(Sample, ValuesText(Form)));
+}
+
+void TestExpanderMainForm::FileAtTheBoundsIsLoaded()
+{
+    QByteArray Bytes = "${a}" + QByteArray(MaxTemplateLineLength - 4, 'x') + "\r\n";
+    const QByteArray Line = "${b} and ${a}\r\n";
+    Bytes += Line.repeated((MaxTemplateBytes - Bytes.size()) / Line.size());
+    Bytes += QByteArray(MaxTemplateBytes - Bytes.size(), 'y');
+    QCOMPARE(Bytes.size(), MaxTemplateBytes);
+
+    TMainForm Form({WriteTemplate(Bytes)});
+    QVERIFY(ShowAndActivate(Form));
+    QVERIFY(FShown.isEmpty());
+    QCOMPARE(TemplateText(Form),
+             QString::fromLatin1(Bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(ValuesText(Form), QStringLiteral("a\nb"));
+    ValuesBox(Form)->moveCursor(QTextCursor::End);
+    TypeText(ValuesBox(Form), QStringLiteral("2"));
+    QCOMPARE(ResultText(Form), Expected(TemplateText(Form), ValuesText(Form)));
+
+    // Copy puts the whole expansion on the clipboard.
+    const QString Result = ResultText(Form);
+    QVERIFY(Result.contains(QStringLiteral("b2 and a")));
+    QCOMPARE(EndRequestedBy([&] { Control<QAction>(Form, "ActionCopyText")->trigger(); }),
+             std::optional<int>(0));
+    QCOMPARE(QGuiApplication::clipboard()->text(), Result);
 }
 
 void TestExpanderMainForm::TypedValuesFillOneCopyPerGroup()
