@@ -207,12 +207,12 @@ public:
         return *Encode(QStringLiteral("\n"));
     }
 
-    // Lets a line follow the last one. A UTF-16 file of an odd length ends in half a code unit,
-    // read as U+FFFD: a line after it would start one byte off and read as nonsense, so that
-    // line takes the bytes of what it reads as.
-    void EndLastLine(const QByteArray& LineEnd)
+    // Lets a line follow one without a line end. A UTF-16 file of an odd length ends in half a
+    // code unit, read as U+FFFD: a line after it would start one byte off and read as nonsense,
+    // so that line takes the bytes of what it reads as.
+    void EndLine(qsizetype Line, const QByteArray& LineEnd)
     {
-        TRawLine& Last = Lines.last();
+        TRawLine& Last = Lines[Line];
         if (Last.Content.size() % FUnit != 0)
             Last.Content = Encode(Last.Text).value();
         Last.LineEnd = LineEnd;
@@ -273,6 +273,29 @@ private:
             if (Visible == Lines.size() && Lines[Line].Text.contains(QChar(0)))
                 Visible = Line;
         }
+        if (Visible < Lines.size())
+            SplitAtNul(Visible);
+    }
+
+    // Readers see the line with the first NUL up to the NUL: that part becomes a line of its own
+    // without a line end, so that a write can end it and put new lines right behind it.
+    void SplitAtNul(qsizetype Line)
+    {
+        TRawLine& Raw = Lines[Line];
+        qsizetype Nul = 0;
+        while (Nul + FUnit <= Raw.Content.size() &&
+               QByteArrayView(Raw.Content).sliced(Nul, FUnit).count('\0') != FUnit)
+            Nul += FUnit;
+        const QByteArray Front = Raw.Content.first(Nul);
+        const QString FrontText = DecodeText(Front, FEncodingName);
+        if (Nul == 0 || Nul + FUnit > Raw.Content.size() ||
+            FrontText != Raw.Text.first(Raw.Text.indexOf(QChar(0))))
+            return;
+        TRawLine Rest{Raw.Content.sliced(Nul), Raw.LineEnd,
+                      DecodeText(Raw.Content.sliced(Nul), FEncodingName)};
+        Raw = {Front, QByteArray(), FrontText};
+        Lines.insert(Line + 1, std::move(Rest));
+        Visible = Line + 1;
     }
 
     QString FLegacyEncoding;
@@ -409,7 +432,7 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
         Lines.remove(Index);
     } else if (Index > 0 && Lines[Index - 1].LineEnd.isEmpty()) {
         // A last line without a line end keeps that state; what follows it starts a line.
-        File.EndLastLine(LineEnd);
+        File.EndLine(Index - 1, LineEnd);
         if (Header >= 0 && Index == Lines.size())
             Added.last().LineEnd.clear();
     }

@@ -308,11 +308,21 @@ void TestIniFile::Write_data()
     QTest::newRow("NUL in the file")
         << "UTF-8" << QByteArray("[A]\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 25) << "A"
         << "z"
-        << "3" << QByteArray("[A]\r\nz=3\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 30);
+        << "3" << QByteArray("[A]\r\nx=1\r\nz=3\r\n\0junk\r\n[B]\r\ny=2\r\n", 32);
+    // What stands in front of the NUL is read, so a new section must not take it in.
+    QTest::newRow("NUL in the file, section added")
+        << "UTF-8" << QByteArray("[A]\r\nx=1\0junk\r\n", 14) << "B"
+        << "k"
+        << "v" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n\0junk\r\n", 28);
+    QTest::newRow("NUL in the file, key in front of it replaced")
+        << "UTF-8" << QByteArray("[A]\r\nx=1\0junk\r\n", 14) << "A"
+        << "x"
+        << "2" << QByteArray("[A]\r\nx=2\0junk\r\n", 14);
     QTest::newRow("NUL in the file, value the encoding cannot hold")
         << "Shift_JIS" << QByteArray("[A]\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 25) << "A"
         << "z" << u"😀"_qs
-        << QByteArray("\xEF\xBB\xBF[A]\r\nz=\xF0\x9F\x98\x80\r\nx=1\0junk\r\n[B]\r\ny=2\r\n", 36);
+        << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\nz=\xF0\x9F\x98\x80\r\n\0junk\r\n[B]\r\ny=2\r\n",
+                      38);
     QTest::newRow("UTF-16LE, invalid unit kept")
         << "UTF-8"
         << "\xFF\xFE" + Utf16LE(u"[S]\r\nA=1\r\n"_qs) + QByteArray("\x00\xDC\r\0\n\0", 6) << "S"
