@@ -1,7 +1,7 @@
 // Window placement from any INI section: a restored rectangle has an area whose width and
 // height a window can take, and fitted onto screens it lies on one of them or wholly on them;
-// a placement written over the section reads back as written. Fields: the INI file's bytes,
-// then the record written and the screens as bytes.
+// a placement that a window can take, written over the section, reads back as written.
+// Fields: the INI file's bytes, then the record written and the screens as bytes.
 
 #include "FormPlacementRecord.h"
 #include "FuzzInput.h"
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRegion>
 #include <QTemporaryDir>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -37,10 +36,13 @@ private:
     qsizetype FAt = 0;
 };
 
+// An area, with every edge and extent within what a window can take.
 bool Fits(const TPlacementRect& Rect)
 {
-    return Rect.Right > Rect.Left && Rect.Bottom > Rect.Top &&
-           qint64(Rect.Right) - Rect.Left <= INT_MAX && qint64(Rect.Bottom) - Rect.Top <= INT_MAX;
+    const auto Within = [](qint64 Number) { return qAbs(Number) <= MaxPlacementExtent; };
+    return Rect.Right > Rect.Left && Rect.Bottom > Rect.Top && Within(Rect.Left) &&
+           Within(Rect.Top) && Within(Rect.Right) && Within(Rect.Bottom) &&
+           Within(qint64(Rect.Right) - Rect.Left) && Within(qint64(Rect.Bottom) - Rect.Top);
 }
 
 void CheckFitted(const TPlacementRect& Rect, TNumbers& Numbers)

@@ -28,9 +28,15 @@ for corpus in "$root"/fuzz/corpus/*/; do
   name=$(basename "$corpus")
   mkdir -p "$work/$name"
   cp "$corpus"* "$work/$name/"
-  # The replacement limit is 16 Mi characters (32 MiB): an allocation of 256 MiB is a finding.
+  # An allocation past a few times what a harness's largest text may take is a finding: the
+  # placeholder engine replaces up to 16 Mi characters (32 MiB), the replacement harness sets
+  # its own limit of 4 Ki characters and leaves room for the regex's backtracking frames.
+  case "$name" in
+    FuzzReplacement) malloc_limit=8 ;;
+    *) malloc_limit=256 ;;
+  esac
   if "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 \
-       -malloc_limit_mb=256 -max_len=4096 -print_final_stats=1 \
+       -malloc_limit_mb="$malloc_limit" -max_len=4096 -print_final_stats=1 \
        -artifact_prefix="$build/findings/$name-" "$work/$name" >"$work/$name.log" 2>&1; then
     result=ok
   else
