@@ -240,8 +240,8 @@ private slots:
     void HistoryWithByteOrderMarkIsWrittenBackInLegacyEncoding();
     void RichTextPreview();
     void UnreadableSnippetKeepsThePreviewAndIsNotUsed();
-    void NameThatIsNotUtf8IsPreviewedAndCopied();
     void LargeSnippetIsPreviewedInPartAndCopiedWhole();
+    void NameThatIsNotUtf8IsPreviewedAndCopied();
     void ClickChangesTheSelectionOnlyToAnotherNode_data();
     void ClickChangesTheSelectionOnlyToAnotherNode();
     void ClickThatCommitsACompositionUsesTheNodeClicked_data();
