@@ -16,7 +16,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j2 --target FuzzHarnesses
 
-work=$(mktemp -d)
+# In memory where there is one: the INI harnesses write and sync a file per input.
+work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/findings"
 # The file harnesses write into the temporary directory; give them one that is cleared.
