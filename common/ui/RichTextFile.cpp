@@ -8,15 +8,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-void LoadRichOrPlainText(const QString& Path, QTextDocument& Document)
-{
-    const QByteArray Bytes = LoadFileBytes(Path);
-    if (IsRichText(Bytes))
-        ReadRtf(Bytes, Document);
-    else
-        Document.setPlainText(DecodeFileBytes(Bytes).Text);
-}
-
 bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document)
 {
     constexpr qsizetype RichTextMarkLength = 5;

@@ -1,15 +1,11 @@
 #pragma once
 
-// Loads a file into a rich-text view as the preview and the template box show it: rich text
+// Loads the leading part of a file into a rich-text view, as the preview shows it: rich text
 // (RTF) when the file is, otherwise plain text read by the rules of snippet files.
 
 #include <QString>
 
 class QTextDocument;
-
-// Reads the whole file first; when it cannot be read, raises EProgramError
-// "ファイル %s は開けません。 %s " and leaves the document as it was.
-void LoadRichOrPlainText(const QString& Path, QTextDocument& Document);
 
 // A text box lays out all it holds, and a long line of text without spaces in a time that grows
 // with the square of its length: a preview shows at most this much of a file, so that it never
@@ -18,6 +14,7 @@ inline constexpr qsizetype PreviewMaxBytes = 64 * 1024;
 inline constexpr qsizetype PreviewMaxRichTextBytes = 4 * 1024 * 1024;
 inline constexpr qsizetype PreviewMaxTextLength = 64 * 1024;
 
-// As LoadRichOrPlainText, within the bounds above; a document that leaves text out ends in a
-// line that says so. Returns whether it does.
+// Within the bounds above; a document that leaves text out ends in a line that says so. Returns
+// whether it does. When the file cannot be read, raises EProgramError
+// "ファイル %s は開けません。 %s " and leaves the document as it was.
 bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document);

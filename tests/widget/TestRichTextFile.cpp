@@ -61,7 +61,7 @@ void TestRichTextFile::Loads()
 
     QTextDocument Document;
     Document.setPlainText("old");
-    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("a.snippet"), Bytes), Document);
+    LoadRichOrPlainPreview(WriteFileBytes(FDir->filePath("a.snippet"), Bytes), Document);
     QCOMPARE(Document.toPlainText(), Text);
     QTextCursor Cursor(&Document);
     Cursor.movePosition(QTextCursor::NextCharacter);
@@ -71,8 +71,9 @@ void TestRichTextFile::Loads()
 void TestRichTextFile::PlainTextAfterRichTextHasNoFormat()
 {
     QTextDocument Document;
-    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("a.rtf"), "{\\rtf1\\b\\i bold}"), Document);
-    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("b.txt"), "plain"), Document);
+    LoadRichOrPlainPreview(WriteFileBytes(FDir->filePath("a.rtf"), "{\\rtf1\\b\\i bold}"),
+                           Document);
+    LoadRichOrPlainPreview(WriteFileBytes(FDir->filePath("b.txt"), "plain"), Document);
 
     QCOMPARE(Document.toPlainText(), "plain");
     QTextCursor Cursor(&Document);
@@ -97,12 +98,12 @@ void TestRichTextFile::ReadFailureKeepsTheContent()
 
     QVERIFY(QDir(FDir->path()).mkdir("folder.snippet"));
     QTextDocument Document;
-    LoadRichOrPlainText(WriteFileBytes(FDir->filePath("a.rtf"), "{\\rtf1 {\\b old}\\par text}"),
-                        Document);
+    LoadRichOrPlainPreview(WriteFileBytes(FDir->filePath("a.rtf"), "{\\rtf1 {\\b old}\\par text}"),
+                           Document);
     const QString Html = Document.toHtml();
 
     try {
-        LoadRichOrPlainText(FDir->filePath(Name), Document);
+        LoadRichOrPlainPreview(FDir->filePath(Name), Document);
         QFAIL("no error raised");
     } catch (const EProgramError& Raised) {
         QCOMPARE(Raised.Message(),
