@@ -96,10 +96,10 @@ void ShowHintInStatusBar(QStatusBar& StatusBar, const QString& Text)
     Elider->Show(Text);
 }
 
-bool ShowStatusTipInStatusBar(QEvent& Event, QStatusBar& StatusBar)
+bool ShowStatusTipInStatusBar(QEvent& Event, QStatusBar* StatusBar)
 {
-    if (Event.type() != QEvent::StatusTip)
+    if (Event.type() != QEvent::StatusTip || StatusBar == nullptr)
         return false;
-    ShowHintInStatusBar(StatusBar, static_cast<QStatusTipEvent&>(Event).tip());
+    ShowHintInStatusBar(*StatusBar, static_cast<QStatusTipEvent&>(Event).tip());
     return true;
 }

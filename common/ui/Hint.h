@@ -23,5 +23,5 @@ void SetHint(QAction& Action, const QString& Hint);
 void ShowHintInStatusBar(QStatusBar& StatusBar, const QString& Text);
 
 // For a window's event(): shows a status tip (QEvent::StatusTip) as above and returns true;
-// false for any other event.
-bool ShowStatusTipInStatusBar(QEvent& Event, QStatusBar& StatusBar);
+// false for any other event, and while the window is still being built without its status bar.
+bool ShowStatusTipInStatusBar(QEvent& Event, QStatusBar* StatusBar);

@@ -223,7 +223,7 @@ void TMainForm::ActionShowHelpExecute()
 
 bool TMainForm::event(QEvent* Event)
 {
-    return ShowStatusTipInStatusBar(*Event, *StatusBar1) || QMainWindow::event(Event);
+    return ShowStatusTipInStatusBar(*Event, StatusBar1) || QMainWindow::event(Event);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* Event)

@@ -320,7 +320,7 @@ void TMainForm::ActionExitAppExecute()
 
 bool TMainForm::event(QEvent* Event)
 {
-    const bool Handled = ShowStatusTipInStatusBar(*Event, *StatusBar1) || QMainWindow::event(Event);
+    const bool Handled = ShowStatusTipInStatusBar(*Event, StatusBar1) || QMainWindow::event(Event);
     // Once painted the window is on the screen; the keys that arrive during the rescan wait in
     // the queue and reach the box in order afterwards.
     if (Event->type() == QEvent::Paint && FRescanPending && !FRescanQueued) {
