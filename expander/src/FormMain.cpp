@@ -61,8 +61,12 @@ TMainForm::TMainForm(const QStringList& Arguments, QWidget* Parent)
     CreateControls();
     CreateMenus();
 
-    connect(RichEditBefore, &QTextEdit::textChanged, this, &TMainForm::RichEditBeforeChange);
-    connect(MemoParams, &QPlainTextEdit::textChanged, this, &TMainForm::MemoParamsChange);
+    // Guarded here, since an error unwinding through the text box's own edit would leave it
+    // half-done and leak what it had made.
+    connect(RichEditBefore, &QTextEdit::textChanged, this,
+            [this] { RunGuarded([this] { RichEditBeforeChange(); }); });
+    connect(MemoParams, &QPlainTextEdit::textChanged, this,
+            [this] { RunGuarded([this] { MemoParamsChange(); }); });
     OnExecute(ActionCopyText, [this] { ActionCopyTextExecute(); });
     OnExecute(ActionExit, [this] { ActionExitExecute(); });
     OnExecute(ActionSetting, [this] { ActionSettingExecute(); });
