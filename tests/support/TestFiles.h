@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <array>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -83,25 +85,35 @@ private:
     void (*FOldHandler)(int);
 };
 
-// Root passes every permission check; without these capabilities it meets the modes of its own
-// files and directories as any owner does, so that a denied write is tested as root too. For
-// the calling thread only.
-class TWithoutPermissionOverride
+// Lays down the effective capabilities while it lives, so that root meets the permission
+// bits as any owner does and a denied write is tested as root too; the permitted ones stay,
+// to take them up again. For the calling thread only.
+class TWithoutPrivileges
 {
 public:
-    TWithoutPermissionOverride()
+    TWithoutPrivileges()
     {
-        syscall(SYS_capget, &FHeader, FOld);
-        __user_cap_data_struct New[2] = {FOld[0], FOld[1]};
-        New[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH) |
-                              CAP_TO_MASK(CAP_FOWNER));
-        syscall(SYS_capset, &FHeader, New);
+        if (geteuid() != 0)
+            return;
+        FSaved.emplace();
+        if (syscall(SYS_capget, &FHeader, FSaved->data()) != 0) {
+            FSaved.reset();
+            return;
+        }
+        std::array<__user_cap_data_struct, 2> None = *FSaved;
+        for (__user_cap_data_struct& Data : None)
+            Data.effective = 0;
+        if (syscall(SYS_capset, &FHeader, None.data()) != 0)
+            FSaved.reset();
     }
-    ~TWithoutPermissionOverride() { syscall(SYS_capset, &FHeader, FOld); }
-    TWithoutPermissionOverride(const TWithoutPermissionOverride&) = delete;
-    TWithoutPermissionOverride& operator=(const TWithoutPermissionOverride&) = delete;
+    ~TWithoutPrivileges()
+    {
+        if (FSaved)
+            syscall(SYS_capset, &FHeader, FSaved->data());
+    }
+    bool Holds() const { return geteuid() != 0 || FSaved; }
 
 private:
     __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct FOld[2]{};
+    std::optional<std::array<__user_cap_data_struct, 2>> FSaved;
 };

@@ -9,10 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <array>
-#include <linux/capability.h>
 #include <optional>
-#include <sys/syscall.h>
 #include <unicode/ucol.h>
 #include <unistd.h>
 
@@ -55,38 +52,6 @@ QStringList Sorted(QStringList Paths)
     Paths.sort();
     return Paths;
 }
-
-// Lays down the effective capabilities while it lives, so that root meets the permission
-// bits as any user does; the permitted ones stay, to take them up again.
-class TWithoutPrivileges
-{
-public:
-    TWithoutPrivileges()
-    {
-        if (geteuid() != 0)
-            return;
-        FSaved.emplace();
-        if (syscall(SYS_capget, &FHeader, FSaved->data()) != 0) {
-            FSaved.reset();
-            return;
-        }
-        std::array<__user_cap_data_struct, 2> None = *FSaved;
-        for (__user_cap_data_struct& Data : None)
-            Data.effective = 0;
-        if (syscall(SYS_capset, &FHeader, None.data()) != 0)
-            FSaved.reset();
-    }
-    ~TWithoutPrivileges()
-    {
-        if (FSaved)
-            syscall(SYS_capset, &FHeader, FSaved->data());
-    }
-    bool Holds() const { return geteuid() != 0 || FSaved; }
-
-private:
-    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
-    std::optional<std::array<__user_cap_data_struct, 2>> FSaved;
-};
 
 } // namespace
 
@@ -149,8 +114,8 @@ void TestFileSearch::Masks_data()
     QTest::newRow("blank mask without files")
         << PosixLocale << ";" << QStringList() << QStringList() << false;
     QTest::newRow("NUL in a mask is a character no name holds")
-        << PosixLocale << QString(QChar(0)) + QStringLiteral("*.txt") << QStringList{"c.txt"} << QStringList()
-        << false;
+        << PosixLocale << QString(QChar(0)) + QStringLiteral("*.txt") << QStringList{"c.txt"}
+        << QStringList() << false;
     QTest::newRow("wildcards inside")
         << PosixLocale << "a*b?c" << QStringList{"abxc", "a-b-bxc", "abc", "ab日c", "abxcd"}
         << QStringList{"abxc", "a-b-bxc", "ab日c"} << false;

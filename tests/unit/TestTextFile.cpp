@@ -359,7 +359,7 @@ void TestTextFile::WritesInPlaceWhereNoTemporaryFileIsAllowed()
     QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::ExeOwner));
     std::optional<QString> Failure;
     {
-        const TWithoutPermissionOverride AsOwner;
+        const TWithoutPrivileges AsOwner;
         try {
             ::WriteUserFile(Path, New, TTextEncoding::Legacy, "UTF-8");
         } catch (const EProgramError& Error) {
@@ -380,7 +380,7 @@ void TestTextFile::FullDiskKeepsOldFileWrittenInPlace()
     QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::ExeOwner));
     std::optional<QString> Reason;
     {
-        const TWithoutPermissionOverride AsOwner;
+        const TWithoutPrivileges AsOwner;
         // Nothing else may write a file while the limit holds, the test log included.
         const TFileSizeLimit Limit(20480);
         try {
