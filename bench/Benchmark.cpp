@@ -4,16 +4,16 @@
 // expander's placeholder engine on a large template.
 // Prints a table for people, then one JSON line for machines.
 
-#include "BenchmarkReport.h"
-#include "ClassSetting.h"
-#include "IniFile.h"
-#include "LargeTemplate.h"
-#include "PlaceholderEngine.h"
-#include "SnippetCatalogue.h"
-#include "SnippetTreeDelegate.h"
-#include "SnippetTreeModel.h"
-#include "SyntheticLibrary.h"
-#include "TextFile.h"
+#include "bench/BenchmarkReport.h"
+#include "bench/LargeTemplate.h"
+#include "bench/SyntheticLibrary.h"
+#include "common/core/IniFile.h"
+#include "common/core/TextFile.h"
+#include "expander/engine/PlaceholderEngine.h"
+#include "viewer/catalogue/SnippetCatalogue.h"
+#include "viewer/catalogue/SnippetTreeModel.h"
+#include "viewer/setting/ClassSetting.h"
+#include "viewer/window/SnippetTreeDelegate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +37,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
+
+using namespace Quillary;
+using namespace Fillora;
 
 namespace {
 

@@ -13,8 +13,8 @@
 // quiet is 1 s. The text caret's blink is not counted as damage.
 // Prints a table for people, then one JSON line for machines.
 
-#include "BenchmarkReport.h"
-#include "SyntheticLibrary.h"
+#include "bench/BenchmarkReport.h"
+#include "bench/SyntheticLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>

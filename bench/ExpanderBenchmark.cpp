@@ -4,13 +4,13 @@
 // update, and the layout and painting that follow. A program of its own, since both programs'
 // windows are named TMainForm. Prints a table for people, then one JSON line for machines.
 
-#include "BenchmarkReport.h"
-#include "FormMain.h"
-#include "GuardedApplication.h"
-#include "LargeTemplate.h"
-#include "PlaceholderEngine.h"
-#include "PlainTextView.h"
-#include "TextFile.h"
+#include "bench/BenchmarkReport.h"
+#include "bench/LargeTemplate.h"
+#include "common/core/TextFile.h"
+#include "common/ui/GuardedApplication.h"
+#include "expander/engine/PlaceholderEngine.h"
+#include "expander/window/FormMain.h"
+#include "expander/window/PlainTextView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +20,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <clocale>
+
+using namespace Fillora;
 
 namespace {
 

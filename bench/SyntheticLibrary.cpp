@@ -1,4 +1,4 @@
-#include "SyntheticLibrary.h"
+#include "bench/SyntheticLibrary.h"
 
 #include <QByteArray>
 #include <QFile>

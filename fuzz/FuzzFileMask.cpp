@@ -2,13 +2,15 @@
 // "*" any run and "?" one character over whole names, the masks tried in order, an empty mask
 // an error for every name that reaches it. Fields: the mask, then file names.
 
-#include "Errors.h"
-#include "FileMask.h"
-#include "FuzzInput.h"
+#include "common/core/Errors.h"
+#include "fuzz/FuzzInput.h"
+#include "viewer/catalogue/FileMask.h"
 
 #include <QStringList>
 #include <unicode/ustring.h>
 #include <vector>
+
+using namespace Quillary;
 
 namespace {
 

@@ -3,9 +3,9 @@
 // a placement that a window can take, written over the section, reads back as written.
 // Fields: the INI file's bytes, then the record written and the screens as bytes.
 
-#include "FormPlacementRecord.h"
-#include "FuzzInput.h"
-#include "IniFile.h"
+#include "common/core/FormPlacementRecord.h"
+#include "common/core/IniFile.h"
+#include "fuzz/FuzzInput.h"
 
 #include <QDir>
 #include <QFile>

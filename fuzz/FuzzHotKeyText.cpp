@@ -2,8 +2,8 @@
 // text (the keypad's digits read as the main row's); a text that reads as a key gives a text
 // that reads as the same key; the portal's form names the same keys.
 
-#include "FuzzInput.h"
-#include "HotKeyText.h"
+#include "common/core/HotKeyText.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // every other key reads as it did before. Fields: the legacy encoding, the file's bytes, the
 // section, key and value written, then a section and key read before and after.
 
-#include "Errors.h"
-#include "FuzzInput.h"
-#include "IniFile.h"
+#include "common/core/Errors.h"
+#include "common/core/IniFile.h"
+#include "fuzz/FuzzInput.h"
 
 #include <QDir>
 #include <QFile>

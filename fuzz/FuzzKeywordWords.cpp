@@ -3,11 +3,13 @@
 // keystroke (typed one character at a time, then erased again) against testing every record.
 // Fields: the first box, the second box, then titles.
 
-#include "FuzzInput.h"
-#include "KeywordNarrowing.h"
+#include "fuzz/FuzzInput.h"
+#include "viewer/catalogue/KeywordNarrowing.h"
 
 #include <memory>
 #include <vector>
+
+using namespace Quillary;
 
 namespace {
 

@@ -3,11 +3,13 @@
 // the whole expansion made afresh (CR LF as LF). Fields: template, then values boxes, one per
 // keystroke; both split into lines as the expander reads them.
 
-#include "Errors.h"
-#include "FuzzInput.h"
-#include "PlaceholderEngine.h"
-#include "SnippetExpansion.h"
-#include "TextFile.h"
+#include "common/core/Errors.h"
+#include "common/core/TextFile.h"
+#include "expander/engine/PlaceholderEngine.h"
+#include "expander/engine/SnippetExpansion.h"
+#include "fuzz/FuzzInput.h"
+
+using namespace Fillora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -4,9 +4,9 @@
 // the subject, and "$0" gives the subject back unchanged. Fields: options, pattern,
 // replacement, subject.
 
-#include "ClassRegex.h"
-#include "Errors.h"
-#include "FuzzInput.h"
+#include "common/core/ClassRegex.h"
+#include "common/core/Errors.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // never longer than the input (no input makes it produce more than it reads), and plain
 // printable text inside "{\rtf1 ...}" comes back as it was.
 
-#include "FuzzInput.h"
-#include "RtfReader.h"
+#include "common/ui/RtfReader.h"
+#include "fuzz/FuzzInput.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

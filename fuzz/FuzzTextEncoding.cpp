@@ -2,8 +2,8 @@
 // wherever encoding succeeds, decoding its bytes gives back the text exactly (nothing dropped
 // or substituted on the way).
 
-#include "FuzzInput.h"
-#include "TextEncoding.h"
+#include "common/core/TextEncoding.h"
+#include "fuzz/FuzzInput.h"
 
 #include <QStringList>
 

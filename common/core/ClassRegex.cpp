@@ -1,7 +1,7 @@
-#include "ClassRegex.h"
+#include "common/core/ClassRegex.h"
 
-#include "CommonTexts.h"
-#include "Errors.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/Errors.h"
 
 #include <algorithm>
 

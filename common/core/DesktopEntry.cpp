@@ -1,4 +1,4 @@
-#include "DesktopEntry.h"
+#include "common/core/DesktopEntry.h"
 
 #include <algorithm>
 

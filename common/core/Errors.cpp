@@ -1,6 +1,6 @@
-#include "Errors.h"
+#include "common/core/Errors.h"
 
-#include "CommonTexts.h"
+#include "common/core/CommonTexts.h"
 
 #include <QFileInfo>
 

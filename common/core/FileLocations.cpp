@@ -1,7 +1,7 @@
-#include "FileLocations.h"
+#include "common/core/FileLocations.h"
 
-#include "CommonTexts.h"
-#include "UnitCommon.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/UnitCommon.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "FileNameBytes.h"
+#include "common/core/FileNameBytes.h"
 
 #include <unicode/utf8.h>
 

@@ -1,7 +1,7 @@
-#include "FormPlacementRecord.h"
+#include "common/core/FormPlacementRecord.h"
 
-#include "CommonTexts.h"
-#include "IniFile.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/IniFile.h"
 
 #include <algorithm>
 #include <limits>

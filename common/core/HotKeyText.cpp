@@ -1,4 +1,4 @@
-#include "HotKeyText.h"
+#include "common/core/HotKeyText.h"
 
 #include <QStringList>
 #include <array>

@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "common/core/IniFile.h"
 
-#include "CommonTexts.h"
-#include "Errors.h"
-#include "TextFile.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/Errors.h"
+#include "common/core/TextFile.h"
 
 #include <QFileInfo>
 #include <QList>

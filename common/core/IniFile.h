@@ -4,7 +4,7 @@
 // write changes only its own key and replaces the whole file atomically, so that several
 // writers of different sections never undo each other.
 
-#include "TextEncoding.h"
+#include "common/core/TextEncoding.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "LeadingText.h"
+#include "common/core/LeadingText.h"
 
-#include "TextFile.h"
+#include "common/core/TextFile.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The leading part of a text file, for views that must stay quick whatever the file's size: a
 // text box lays out everything it holds, and a file of megabytes would keep it busy for seconds.
 
-#include "TextEncoding.h"
+#include "common/core/TextEncoding.h"
 
 #include <QString>
 

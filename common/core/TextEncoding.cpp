@@ -1,6 +1,6 @@
-#include "TextEncoding.h"
+#include "common/core/TextEncoding.h"
 
-#include "Errors.h"
+#include "common/core/Errors.h"
 
 #include <cstring>
 #include <langinfo.h>

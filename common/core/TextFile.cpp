@@ -1,7 +1,7 @@
-#include "TextFile.h"
+#include "common/core/TextFile.h"
 
-#include "CommonTexts.h"
-#include "FileNameBytes.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/FileNameBytes.h"
 
 #include <QByteArrayView>
 #include <QFile>

@@ -5,8 +5,8 @@
 // file is read in the legacy encoding (TextEncoding.h). Every write replaces the file
 // atomically, so that a crash or a full disk leaves the old file or the new one.
 
-#include "Errors.h"
-#include "TextEncoding.h"
+#include "common/core/Errors.h"
+#include "common/core/TextEncoding.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "UnitCommon.h"
+#include "common/core/UnitCommon.h"
 
-#include "CommonTexts.h"
-#include "FileLocations.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/FileLocations.h"
 
 #include <QCoreApplication>
 

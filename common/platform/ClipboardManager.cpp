@@ -1,6 +1,6 @@
-#include "ClipboardManager.h"
+#include "common/platform/ClipboardManager.h"
 
-#include "X11ClipboardManager.h"
+#include "common/platform/x11/X11ClipboardManager.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,8 @@
-#include "GlobalHotKeyFactory.h"
+#include "common/platform/GlobalHotKeyFactory.h"
 
-#include "GlobalHotKey.h"
-#include "PortalGlobalHotKey.h"
-#include "X11GlobalHotKey.h"
+#include "common/platform/portal/PortalGlobalHotKey.h"
+#include "common/platform/x11/X11GlobalHotKey.h"
+#include "common/ui/GlobalHotKey.h"
 
 #include <QGuiApplication>
 

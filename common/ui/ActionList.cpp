@@ -1,6 +1,6 @@
-#include "ActionList.h"
+#include "common/ui/ActionList.h"
 
-#include "GuardedApplication.h"
+#include "common/ui/GuardedApplication.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "ActionUpdate.h"
+#include "common/ui/ActionUpdate.h"
 
-#include "Errors.h"
+#include "common/core/Errors.h"
 
 #include <QAction>
 

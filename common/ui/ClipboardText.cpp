@@ -1,8 +1,8 @@
-#include "ClipboardText.h"
+#include "common/ui/ClipboardText.h"
 
-#include "CommonTexts.h"
-#include "Errors.h"
-#include "TerminationRequests.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/Errors.h"
+#include "common/ui/TerminationRequests.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

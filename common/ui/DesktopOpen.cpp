@@ -1,7 +1,7 @@
-#include "DesktopOpen.h"
+#include "common/ui/DesktopOpen.h"
 
-#include "CommonTexts.h"
-#include "FileNameBytes.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/FileNameBytes.h"
 
 #include <QFileInfo>
 #include <QProcess>

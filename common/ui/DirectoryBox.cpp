@@ -1,6 +1,6 @@
-#include "DirectoryBox.h"
+#include "common/ui/DirectoryBox.h"
 
-#include "CommonTexts.h"
+#include "common/core/CommonTexts.h"
 
 #include <QAction>
 #include <QDir>

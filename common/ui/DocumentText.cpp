@@ -1,4 +1,4 @@
-#include "DocumentText.h"
+#include "common/ui/DocumentText.h"
 
 #include <QTextDocument>
 

@@ -1,4 +1,4 @@
-#include "FormParts.h"
+#include "common/ui/FormParts.h"
 
 #include <QAction>
 #include <QLabel>

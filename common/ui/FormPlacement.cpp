@@ -1,7 +1,7 @@
-#include "FormPlacement.h"
+#include "common/ui/FormPlacement.h"
 
-#include "Errors.h"
-#include "FormPlacementRecord.h"
+#include "common/core/Errors.h"
+#include "common/core/FormPlacementRecord.h"
 
 #include <QEvent>
 #include <QGuiApplication>

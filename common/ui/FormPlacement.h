@@ -5,7 +5,7 @@
 // its window: restored on the first show, saved when the window goes. Errors of the INI file
 // (EProgramError) reach the caller, whose guard shows them.
 
-#include "IniFile.h"
+#include "common/core/IniFile.h"
 
 #include <QList>
 #include <QString>

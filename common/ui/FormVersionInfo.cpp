@@ -1,19 +1,19 @@
-#include "FormVersionInfo.h"
+#include "common/ui/FormVersionInfo.h"
 
-#include "ClipboardText.h"
-#include "CommonTexts.h"
-#include "GuardedApplication.h"
-#include "MessageBox.h"
-#include "NamedFont.h"
-#include "UnitCommon.h"
-#include "VersionInfo.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/UnitCommon.h"
+#include "common/core/VersionInfo.h"
+#include "common/ui/ClipboardText.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
+#include "common/ui/NamedFont.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>

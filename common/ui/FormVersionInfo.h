@@ -5,7 +5,7 @@
 // it all for the clipboard. It is created for each showing and gone when it closes. A copy the
 // clipboard refuses raises EProgramError, which the event guard shows.
 
-#include "LinkLabel.h"
+#include "common/ui/LinkLabel.h"
 
 #include <QDialog>
 

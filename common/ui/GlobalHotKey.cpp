@@ -1,4 +1,4 @@
-#include "GlobalHotKey.h"
+#include "common/ui/GlobalHotKey.h"
 
 Q_LOGGING_CATEGORY(LogHotKey, "quillary.hotkey", QtWarningMsg)
 

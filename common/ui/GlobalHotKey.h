@@ -13,7 +13,7 @@
 // component is active at once, and AssignedByDesktop tells when the desktop gave another key
 // than asked, or none.
 
-#include "HotKeyText.h"
+#include "common/core/HotKeyText.h"
 
 #include <QLoggingCategory>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "GuardedApplication.h"
+#include "common/ui/GuardedApplication.h"
 
-#include "Errors.h"
-#include "MessageBox.h"
-#include "QtTranslations.h"
+#include "common/core/Errors.h"
+#include "common/ui/MessageBox.h"
+#include "common/ui/QtTranslations.h"
 
 TGuardedApplication::TGuardedApplication(int& Argc, char** Argv) : QApplication(Argc, Argv)
 {

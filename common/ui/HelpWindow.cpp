@@ -1,6 +1,6 @@
-#include "HelpWindow.h"
+#include "common/ui/HelpWindow.h"
 
-#include "TextFile.h"
+#include "common/core/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Hint.h"
+#include "common/ui/Hint.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "HotKeyBox.h"
+#include "common/ui/HotKeyBox.h"
 
-#include "CommonTexts.h"
+#include "common/core/CommonTexts.h"
 
 #include <QKeyEvent>
 

@@ -6,7 +6,7 @@
 // their meaning in the dialog; keys without a code are passed over; the dialog's access keys do
 // not act while it has the focus. Nothing is reported as a failure.
 
-#include "HotKeyText.h"
+#include "common/core/HotKeyText.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "common/ui/MessageBox.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "NamedFont.h"
+#include "common/ui/NamedFont.h"
 
 #include <QApplication>
 #include <QFontDatabase>

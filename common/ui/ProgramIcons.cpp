@@ -1,6 +1,6 @@
-#include "ProgramIcons.h"
+#include "common/ui/ProgramIcons.h"
 
-#include "Errors.h"
+#include "common/core/Errors.h"
 
 #include <QString>
 #include <iterator>

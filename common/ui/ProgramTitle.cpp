@@ -1,7 +1,7 @@
-#include "ProgramTitle.h"
+#include "common/ui/ProgramTitle.h"
 
-#include "CommonTexts.h"
-#include "VersionInfo.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/VersionInfo.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "RichTextFile.h"
+#include "common/ui/RichTextFile.h"
 
-#include "CommonTexts.h"
-#include "LeadingText.h"
-#include "RtfReader.h"
-#include "TextFile.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/LeadingText.h"
+#include "common/core/TextFile.h"
+#include "common/ui/RtfReader.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
-#include "RtfReader.h"
+#include "common/ui/RtfReader.h"
 
-#include "TextEncoding.h"
+#include "common/core/TextEncoding.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "SingleLineText.h"
+#include "common/ui/SingleLineText.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,4 +1,4 @@
-#include "TerminationRequests.h"
+#include "common/ui/TerminationRequests.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 // Does with the clipboard what the programs do: copies TEXT, ends its event loop, says "keeping"
 // on its standard output and keeps the clipboard as they do when they end.
 
-#include "ClipboardManager.h"
-#include "ClipboardText.h"
+#include "common/platform/ClipboardManager.h"
+#include "common/ui/ClipboardText.h"
 
 #include <QGuiApplication>
 #include <QTimer>

@@ -3,9 +3,9 @@
 // "open" with the user's own association. Runs inside the private X session of
 // scripts/desktop-session.sh.
 
-#include "DesktopOpen.h"
-#include "DesktopSession.h"
-#include "TestFiles.h"
+#include "common/ui/DesktopOpen.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

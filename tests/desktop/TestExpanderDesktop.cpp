@@ -2,8 +2,8 @@
 // beside nothing of its own, inside the private X session of scripts/desktop-session.sh, which
 // runs no clipboard manager. Keys are pressed with xdotool; the clipboard is read with xclip.
 
-#include "DesktopSession.h"
-#include "TestFiles.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/TestFiles.h"
 
 #include <QProcess>
 #include <QScopeGuard>

@@ -3,10 +3,10 @@
 // "open" starts the expander with the file. The association lives in temporary XDG directories
 // that only the tools started here are shown.
 
-#include "ClassFileAssociation.h"
-#include "DesktopSession.h"
-#include "Processes.h"
-#include "TestFiles.h"
+#include "expander/engine/ClassFileAssociation.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/Processes.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+
+using namespace Fillora;
 
 namespace {
 

@@ -4,8 +4,8 @@
 // viewer is read from outside through its "quillary.narrowing" log: each narrowing's first
 // keyword box and the count.
 
-#include "DesktopSession.h"
-#include "TestFiles.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QMap>

@@ -4,8 +4,8 @@
 // whose usr/bin is on PATH. The MIME and desktop-entry caches are built as the package's triggers
 // build them on a real system. Every program runs with a fresh HOME and XDG directories.
 
-#include "DesktopSession.h"
-#include "Processes.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/Processes.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,8 +3,8 @@
 // private X session of scripts/desktop-session.sh, which also passes the built executables in
 // QUILLARY_EXE and FILLORA_EXE.
 
-#include "DesktopSession.h"
-#include "Processes.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/Processes.h"
 
 #include <QDir>
 #include <QDirIterator>

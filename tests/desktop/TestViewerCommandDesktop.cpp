@@ -4,8 +4,8 @@
 // its own INI file and a runtime directory of its own, so that its socket can be reached, or not,
 // by another user's process as the test decides.
 
-#include "DesktopSession.h"
-#include "ViewerChannel.h"
+#include "tests/support/DesktopSession.h"
+#include "viewer/command/ViewerChannel.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -14,6 +14,8 @@
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Quillary;
 
 namespace {
 

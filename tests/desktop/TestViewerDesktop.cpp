@@ -2,8 +2,8 @@
 // beside an INI of its own, inside the private X session of scripts/desktop-session.sh. Keys are
 // pressed with xdotool, and what the desktop shows is read back with the X tools.
 
-#include "DesktopSession.h"
-#include "TestFiles.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QMap>

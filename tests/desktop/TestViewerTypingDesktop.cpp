@@ -4,8 +4,8 @@
 // from outside through the viewer's "quillary.narrowing" log on its standard error: each
 // narrowing's keyword boxes and the count that the status bar shows.
 
-#include "DesktopSession.h"
-#include "TestFiles.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

@@ -1,6 +1,6 @@
-#include "DesktopSession.h"
-#include "GlobalHotKey.h"
-#include "GlobalHotKeyFactory.h"
+#include "common/platform/GlobalHotKeyFactory.h"
+#include "common/ui/GlobalHotKey.h"
+#include "tests/support/DesktopSession.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

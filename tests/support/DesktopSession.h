@@ -5,7 +5,7 @@
 // does. A query that fails or hangs answers "nothing there", so a check waits for the answer it
 // needs against a deadline instead of trusting one look.
 
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

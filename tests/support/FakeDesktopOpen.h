@@ -4,7 +4,7 @@
 // when told to, answers each with a failure from the event loop, as the real one does. Without
 // Q_OBJECT, since it adds no signals and headers here are not run through moc.
 
-#include "DesktopOpen.h"
+#include "common/ui/DesktopOpen.h"
 
 #include <QMetaObject>
 #include <QStringList>

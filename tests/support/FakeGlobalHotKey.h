@@ -4,7 +4,7 @@
 // when told to, and lets a test press the key. Without Q_OBJECT, since it adds no signals and
 // headers here are not run through moc.
 
-#include "GlobalHotKey.h"
+#include "common/ui/GlobalHotKey.h"
 
 #include <QList>
 

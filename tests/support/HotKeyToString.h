@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotKeyText.h"
+#include "common/core/HotKeyText.h"
 
 #include <QTest>
 

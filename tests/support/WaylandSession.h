@@ -5,8 +5,8 @@
 // that reports over D-Bus, the clipboard with wl-paste, and the global shortcuts from kwin's
 // shortcut service.
 
-#include "DesktopSession.h"
-#include "TestFiles.h"
+#include "tests/support/DesktopSession.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,11 +1,13 @@
-#include "AutostartEntry.h"
-#include "Errors.h"
-#include "TestFiles.h"
+#include "common/core/Errors.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/setting/AutostartEntry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Quillary;
 
 namespace {
 

@@ -1,14 +1,16 @@
 // The association's files in temporary XDG directories: what Add writes, what Delete takes back,
 // and what Find accepts.
 
-#include "ClassFileAssociation.h"
-#include "Errors.h"
-#include "TestFiles.h"
+#include "common/core/Errors.h"
+#include "expander/engine/ClassFileAssociation.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Fillora;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "FileLocations.h"
-#include "TestFiles.h"
-#include "UnitCommon.h"
+#include "common/core/FileLocations.h"
+#include "common/core/UnitCommon.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

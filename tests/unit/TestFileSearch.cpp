@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "FileSearch.h"
-#include "TestFiles.h"
+#include "common/core/Errors.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/catalogue/FileSearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <optional>
 #include <unicode/ucol.h>
 #include <unistd.h>
+
+using namespace Quillary;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "FormPlacementRecord.h"
-#include "IniFile.h"
-#include "TestFiles.h"
+#include "common/core/FormPlacementRecord.h"
+#include "common/core/IniFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "HotKeyText.h"
-#include "HotKeyToString.h"
+#include "common/core/HotKeyText.h"
+#include "tests/support/HotKeyToString.h"
 
 #include <QRegularExpression>
 #include <QTest>

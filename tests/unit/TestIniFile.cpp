@@ -1,7 +1,7 @@
-#include "CommonTexts.h"
-#include "Errors.h"
-#include "IniFile.h"
-#include "TestFiles.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/Errors.h"
+#include "common/core/IniFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,13 @@
-#include "Errors.h"
-#include "KeywordHistory.h"
-#include "SnippetUse.h"
-#include "TestFiles.h"
+#include "common/core/Errors.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/snippet/KeywordHistory.h"
+#include "viewer/snippet/SnippetUse.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Quillary;
 
 // The second keyword box's history file, and the test that decides what using a snippet does.
 class TestKeywordHistory : public QObject

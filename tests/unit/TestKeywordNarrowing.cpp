@@ -1,9 +1,11 @@
-#include "ClassSnippet.h"
-#include "KeywordNarrowing.h"
+#include "viewer/catalogue/ClassSnippet.h"
+#include "viewer/catalogue/KeywordNarrowing.h"
 
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
+
+using namespace Quillary;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "LeadingText.h"
-#include "TestFiles.h"
+#include "common/core/LeadingText.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "ClassRegex.h"
-#include "Errors.h"
+#include "common/core/ClassRegex.h"
+#include "common/core/Errors.h"
 
 #include <QTest>
 #include <sys/resource.h>

@@ -1,7 +1,7 @@
-#include "ClassSetting.h"
-#include "Errors.h"
-#include "SettingStartup.h"
-#include "TestFiles.h"
+#include "common/core/Errors.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/setting/ClassSetting.h"
+#include "viewer/setting/SettingStartup.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +10,8 @@
 #include <QTest>
 #include <clocale>
 #include <optional>
+
+using namespace Quillary;
 
 namespace {
 

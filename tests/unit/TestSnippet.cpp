@@ -1,11 +1,13 @@
-#include "ClassSnippet.h"
-#include "CommonTexts.h"
-#include "Errors.h"
-#include "TestFiles.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/Errors.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/catalogue/ClassSnippet.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+
+using namespace Quillary;
 
 Q_DECLARE_METATYPE(TSnippetKind)
 

@@ -1,17 +1,19 @@
-#include "Errors.h"
-#include "FileNameBytes.h"
-#include "SnippetCatalogue.h"
-#include "SnippetManagement.h"
-#include "SnippetTreeModel.h"
-#include "TestFiles.h"
-#include "TextFile.h"
-#include "ViewerTexts.h"
+#include "common/core/Errors.h"
+#include "common/core/FileNameBytes.h"
+#include "common/core/TextFile.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/ViewerTexts.h"
+#include "viewer/catalogue/SnippetCatalogue.h"
+#include "viewer/catalogue/SnippetTreeModel.h"
+#include "viewer/snippet/SnippetManagement.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Quillary;
 
 // The catalogue's steps as the main window runs them: scan, then refresh on every keystroke.
 class TestSnippetCatalogue : public QObject

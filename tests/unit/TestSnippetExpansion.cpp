@@ -1,11 +1,13 @@
-#include "ClassRegex.h"
-#include "Errors.h"
-#include "PlaceholderEngine.h"
-#include "SnippetExpansion.h"
-#include "TextFile.h"
+#include "common/core/ClassRegex.h"
+#include "common/core/Errors.h"
+#include "common/core/TextFile.h"
+#include "expander/engine/PlaceholderEngine.h"
+#include "expander/engine/SnippetExpansion.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+using namespace Fillora;
 
 namespace {
 

@@ -1,14 +1,16 @@
-#include "Errors.h"
-#include "SnippetCatalogue.h"
-#include "SnippetManagement.h"
-#include "SnippetTreeModel.h"
-#include "TestFiles.h"
+#include "common/core/Errors.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/catalogue/SnippetCatalogue.h"
+#include "viewer/catalogue/SnippetTreeModel.h"
+#include "viewer/snippet/SnippetManagement.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+
+using namespace Quillary;
 
 // Where a new snippet goes, and the catalogue gaining and losing records between refreshes.
 class TestSnippetManagement : public QObject

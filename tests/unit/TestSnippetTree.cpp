@@ -1,8 +1,10 @@
-#include "ClassSnippet.h"
-#include "SnippetTreeModel.h"
+#include "viewer/catalogue/ClassSnippet.h"
+#include "viewer/catalogue/SnippetTreeModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+
+using namespace Quillary;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "common/core/TextEncoding.h"
 
 #include <QTest>
 #include <clocale>

@@ -1,6 +1,6 @@
-#include "CommonTexts.h"
-#include "TestFiles.h"
-#include "TextFile.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/TextFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "UnitCommon.h"
+#include "common/core/UnitCommon.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "common/core/VersionInfo.h"
 
 #include <QTest>
 

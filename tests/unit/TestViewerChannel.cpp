@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "ViewerChannel.h"
+#include "common/core/Errors.h"
+#include "viewer/command/ViewerChannel.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using namespace Quillary;
 
 Q_DECLARE_METATYPE(TViewerCommand)
 Q_DECLARE_METATYPE(TPeerUidFunction)

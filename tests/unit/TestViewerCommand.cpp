@@ -1,6 +1,8 @@
-#include "ViewerCommand.h"
+#include "viewer/command/ViewerCommand.h"
 
 #include <QTest>
+
+using namespace Quillary;
 
 Q_DECLARE_METATYPE(TViewerCommand)
 

@@ -2,7 +2,7 @@
 // program, copied fresh beside nothing of its own, inside the headless session of
 // scripts/wayland-session.sh, which runs no clipboard manager.
 
-#include "WaylandSession.h"
+#include "tests/support/WaylandSession.h"
 
 #include <QProcess>
 #include <QScopeGuard>

@@ -2,7 +2,7 @@
 // own (scripts/wayland-session.sh): kwin's shortcut service must not remember keys from the other
 // Wayland tests.
 
-#include "WaylandSession.h"
+#include "tests/support/WaylandSession.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // INI of its own, inside the headless session of scripts/wayland-session.sh (see WaylandSession.h
 // for how the tests press keys and look at windows, shortcuts and the clipboard).
 
-#include "WaylandSession.h"
+#include "tests/support/WaylandSession.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "ActionList.h"
-#include "Errors.h"
-#include "GuardedApplication.h"
-#include "MessageBox.h"
+#include "common/core/Errors.h"
+#include "common/ui/ActionList.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
 
 #include <QAction>
 #include <QEventLoop>

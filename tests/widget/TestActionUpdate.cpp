@@ -1,5 +1,5 @@
-#include "ActionUpdate.h"
-#include "Errors.h"
+#include "common/core/Errors.h"
+#include "common/ui/ActionUpdate.h"
 
 #include <QAction>
 #include <QTest>

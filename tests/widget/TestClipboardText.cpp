@@ -1,5 +1,5 @@
-#include "ClipboardManager.h"
-#include "ClipboardText.h"
+#include "common/platform/ClipboardManager.h"
+#include "common/ui/ClipboardText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

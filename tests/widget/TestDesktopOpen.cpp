@@ -1,11 +1,11 @@
 // The real desktop "open" against a stand-in xdg-open first on PATH, and the fake that the
 // window tests load.
 
-#include "CommonTexts.h"
-#include "DesktopOpen.h"
-#include "FakeDesktopOpen.h"
-#include "FileNameBytes.h"
-#include "TestFiles.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/FileNameBytes.h"
+#include "common/ui/DesktopOpen.h"
+#include "tests/support/FakeDesktopOpen.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "DirectoryBox.h"
+#include "common/ui/DirectoryBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,19 +1,19 @@
-#include "ActionList.h"
-#include "ClassRegex.h"
-#include "Controls.h"
-#include "ExpanderTexts.h"
-#include "FormMain.h"
-#include "FormSetting.h"
-#include "GuardedApplication.h"
-#include "IniFile.h"
-#include "MessageBox.h"
-#include "PlaceholderEngine.h"
-#include "PlainTextView.h"
-#include "ProgramEnd.h"
-#include "TestFiles.h"
-#include "TextFile.h"
-#include "UnitCommon.h"
-#include "VersionInfo.h"
+#include "common/core/ClassRegex.h"
+#include "common/core/IniFile.h"
+#include "common/core/TextFile.h"
+#include "common/core/UnitCommon.h"
+#include "common/core/VersionInfo.h"
+#include "common/ui/ActionList.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
+#include "expander/ExpanderTexts.h"
+#include "expander/engine/PlaceholderEngine.h"
+#include "expander/window/FormMain.h"
+#include "expander/window/FormSetting.h"
+#include "expander/window/PlainTextView.h"
+#include "tests/support/Controls.h"
+#include "tests/support/ProgramEnd.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -28,6 +28,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+
+using namespace Fillora;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "PlainTextView.h"
+#include "expander/window/PlainTextView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+
+using namespace Fillora;
 
 namespace {
 

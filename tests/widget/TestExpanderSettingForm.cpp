@@ -1,10 +1,10 @@
 // The expander's settings dialog over temporary XDG directories: its two buttons follow the
 // association when the application is idle, and each outcome is told in a message box.
 
-#include "FormSetting.h"
-#include "GuardedApplication.h"
-#include "MessageBox.h"
-#include "TestFiles.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
+#include "expander/window/FormSetting.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace Fillora;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "FormPlacement.h"
-#include "TestFiles.h"
+#include "common/ui/FormPlacement.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFileInfo>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "FakeGlobalHotKey.h"
-#include "GlobalHotKeyFactory.h"
-#include "HotKeyToString.h"
-#include "X11GlobalHotKey.h"
+#include "common/platform/GlobalHotKeyFactory.h"
+#include "common/platform/x11/X11GlobalHotKey.h"
+#include "tests/support/FakeGlobalHotKey.h"
+#include "tests/support/HotKeyToString.h"
 
 #include <QSignalSpy>
 #include <QTest>

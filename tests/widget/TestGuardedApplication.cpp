@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "GuardedApplication.h"
-#include "MessageBox.h"
+#include "common/core/Errors.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
 
 #include <QTest>
 

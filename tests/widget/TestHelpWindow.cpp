@@ -1,7 +1,7 @@
-#include "CommonTexts.h"
-#include "Errors.h"
-#include "HelpWindow.h"
-#include "TestFiles.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/Errors.h"
+#include "common/ui/HelpWindow.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDesktopServices>

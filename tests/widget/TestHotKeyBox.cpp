@@ -1,5 +1,5 @@
-#include "HotKeyBox.h"
-#include "HotKeyToString.h"
+#include "common/ui/HotKeyBox.h"
+#include "tests/support/HotKeyToString.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "ProgramIcons.h"
+#include "common/core/Errors.h"
+#include "common/ui/ProgramIcons.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "CommonTexts.h"
-#include "Errors.h"
-#include "RichTextFile.h"
-#include "TestFiles.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/Errors.h"
+#include "common/ui/RichTextFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

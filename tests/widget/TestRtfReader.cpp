@@ -1,4 +1,4 @@
-#include "RtfReader.h"
+#include "common/ui/RtfReader.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "Controls.h"
-#include "FormVersionInfo.h"
-#include "LinkLabel.h"
-#include "MessageBox.h"
-#include "ProgramIcons.h"
-#include "VersionInfo.h"
+#include "common/core/VersionInfo.h"
+#include "common/ui/FormVersionInfo.h"
+#include "common/ui/LinkLabel.h"
+#include "common/ui/MessageBox.h"
+#include "common/ui/ProgramIcons.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QClipboard>

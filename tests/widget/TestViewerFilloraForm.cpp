@@ -1,12 +1,12 @@
-#include "Controls.h"
-#include "Errors.h"
-#include "FormFillora.h"
-#include "GuardedApplication.h"
-#include "IniFile.h"
-#include "MessageBox.h"
-#include "TestFiles.h"
-#include "TextEncoding.h"
-#include "UnitCommon.h"
+#include "common/core/Errors.h"
+#include "common/core/IniFile.h"
+#include "common/core/TextEncoding.h"
+#include "common/core/UnitCommon.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
+#include "tests/support/Controls.h"
+#include "tests/support/TestFiles.h"
+#include "viewer/window/FormFillora.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+
+using namespace Quillary;
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "ClassSetting.h"
-#include "CommonTexts.h"
-#include "FakeDesktopOpen.h"
-#include "FakeGlobalHotKey.h"
-#include "FileLocations.h"
-#include "FormMain.h"
-#include "GuardedApplication.h"
-#include "IniFile.h"
-#include "MessageBox.h"
-#include "RichTextFile.h"
-#include "TestFiles.h"
-#include "TextEncoding.h"
-#include "UnitCommon.h"
-#include "VersionInfo.h"
-#include "ViewerTexts.h"
-#include "ViewerWindowProbe.h"
+#include "common/core/CommonTexts.h"
+#include "common/core/FileLocations.h"
+#include "common/core/IniFile.h"
+#include "common/core/TextEncoding.h"
+#include "common/core/UnitCommon.h"
+#include "common/core/VersionInfo.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
+#include "common/ui/RichTextFile.h"
+#include "tests/support/FakeDesktopOpen.h"
+#include "tests/support/FakeGlobalHotKey.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/ViewerWindowProbe.h"
+#include "viewer/ViewerTexts.h"
+#include "viewer/setting/ClassSetting.h"
+#include "viewer/window/FormMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -41,6 +41,8 @@
 #include <QTreeView>
 #include <optional>
 #include <utility>
+
+using namespace Quillary;
 
 namespace {
 

@@ -1,22 +1,22 @@
-#include "ActionList.h"
-#include "AutostartEntry.h"
-#include "ClassSetting.h"
-#include "Controls.h"
-#include "DirectoryBox.h"
-#include "FakeDesktopOpen.h"
-#include "FakeGlobalHotKey.h"
-#include "FormMain.h"
-#include "FormSetting.h"
-#include "GuardedApplication.h"
-#include "HotKeyBox.h"
-#include "HotKeyToString.h"
-#include "IniFile.h"
-#include "MessageBox.h"
-#include "TestFiles.h"
-#include "UnitCommon.h"
-#include "VersionInfo.h"
-#include "ViewerTexts.h"
-#include "ViewerWindowProbe.h"
+#include "common/core/IniFile.h"
+#include "common/core/UnitCommon.h"
+#include "common/core/VersionInfo.h"
+#include "common/ui/ActionList.h"
+#include "common/ui/DirectoryBox.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/HotKeyBox.h"
+#include "common/ui/MessageBox.h"
+#include "tests/support/Controls.h"
+#include "tests/support/FakeDesktopOpen.h"
+#include "tests/support/FakeGlobalHotKey.h"
+#include "tests/support/HotKeyToString.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/ViewerWindowProbe.h"
+#include "viewer/ViewerTexts.h"
+#include "viewer/setting/AutostartEntry.h"
+#include "viewer/setting/ClassSetting.h"
+#include "viewer/window/FormMain.h"
+#include "viewer/window/FormSetting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+using namespace Quillary;
 
 namespace {
 

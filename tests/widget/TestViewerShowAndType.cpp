@@ -1,18 +1,18 @@
 // The main window between the hot key and a settled tree: it comes up before its rescan, keeps
 // every key typed meanwhile, and tells in the status bar how many snippets each narrowing left.
 
-#include "ClassSetting.h"
-#include "FakeDesktopOpen.h"
-#include "FakeGlobalHotKey.h"
-#include "FileLocations.h"
-#include "FormMain.h"
-#include "GuardedApplication.h"
-#include "MessageBox.h"
-#include "TestFiles.h"
-#include "UnitCommon.h"
-#include "VersionInfo.h"
-#include "ViewerTexts.h"
-#include "ViewerWindowProbe.h"
+#include "common/core/FileLocations.h"
+#include "common/core/UnitCommon.h"
+#include "common/core/VersionInfo.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
+#include "tests/support/FakeDesktopOpen.h"
+#include "tests/support/FakeGlobalHotKey.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/ViewerWindowProbe.h"
+#include "viewer/ViewerTexts.h"
+#include "viewer/setting/ClassSetting.h"
+#include "viewer/window/FormMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Quillary;
 
 namespace {
 

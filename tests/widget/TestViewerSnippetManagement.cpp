@@ -1,17 +1,17 @@
-#include "ActionList.h"
-#include "ClassSetting.h"
-#include "ExampleLibrary.h"
-#include "FakeDesktopOpen.h"
-#include "FakeGlobalHotKey.h"
-#include "FileLocations.h"
-#include "FormFillora.h"
-#include "FormMain.h"
-#include "GuardedApplication.h"
-#include "MessageBox.h"
-#include "TestFiles.h"
-#include "UnitCommon.h"
-#include "VersionInfo.h"
-#include "ViewerWindowProbe.h"
+#include "common/core/FileLocations.h"
+#include "common/core/UnitCommon.h"
+#include "common/core/VersionInfo.h"
+#include "common/ui/ActionList.h"
+#include "common/ui/GuardedApplication.h"
+#include "common/ui/MessageBox.h"
+#include "tests/support/FakeDesktopOpen.h"
+#include "tests/support/FakeGlobalHotKey.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/ViewerWindowProbe.h"
+#include "viewer/setting/ClassSetting.h"
+#include "viewer/setting/ExampleLibrary.h"
+#include "viewer/window/FormFillora.h"
+#include "viewer/window/FormMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -29,6 +29,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Quillary;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "SnippetTreeDelegate.h"
-#include "SnippetTreeModel.h"
+#include "viewer/catalogue/SnippetTreeModel.h"
+#include "viewer/window/SnippetTreeDelegate.h"
 
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
+
+using namespace Quillary;
 
 namespace {
 

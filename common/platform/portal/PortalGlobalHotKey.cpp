@@ -1,6 +1,6 @@
-#include "PortalGlobalHotKey.h"
+#include "common/platform/portal/PortalGlobalHotKey.h"
 
-#include "CommonTexts.h"
+#include "common/core/CommonTexts.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

@@ -6,7 +6,7 @@
 // asynchronous, so Register succeeds at once and AssignedByDesktop follows when the answer
 // differs from the request. The windows get it through CreateGlobalHotKey.
 
-#include "GlobalHotKey.h"
+#include "common/ui/GlobalHotKey.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "X11ClipboardManager.h"
+#include "common/platform/x11/X11ClipboardManager.h"
 
 #include <QGuiApplication>
 #include <cstdlib>

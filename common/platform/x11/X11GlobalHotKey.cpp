@@ -1,4 +1,4 @@
-#include "X11GlobalHotKey.h"
+#include "common/platform/x11/X11GlobalHotKey.h"
 
 #include <QGuiApplication>
 #include <X11/keysym.h>

@@ -4,7 +4,7 @@
 // native event filter that turns the grabbed key presses into Pressed. Only for the xcb platform;
 // the windows get it through CreateGlobalHotKey.
 
-#include "GlobalHotKey.h"
+#include "common/ui/GlobalHotKey.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QList>

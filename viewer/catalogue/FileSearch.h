@@ -1,0 +1,50 @@
+#pragma once
+
+// The recursive file search behind the snippet scan: every file below a root directory whose
+// name matches one of the file masks, as full paths in the user's collation order. It reads
+// directory entries only, never file contents, and runs in full on every scan; the catalogue
+// keeps one for its whole life so that the locale's tables are built once.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+
+namespace Quillary {
+
+class TSearchLocale;
+
+class TFileSearch
+{
+public:
+    // Masks are upper-cased and paths collated in the user's locale (ICU's default).
+    TFileSearch();
+    // The same in the ICU locale given, so that tests do not depend on the environment.
+    explicit TFileSearch(const QByteArray& IcuLocale);
+    ~TFileSearch();
+    TFileSearch(const TFileSearch&) = delete;
+    TFileSearch& operator=(const TFileSearch&) = delete;
+
+    // Fills Result with the files below RootDirectory (an empty one means "/") that FileMask
+    // takes: masks split at every ";", nothing trimmed, a final empty piece dropped, no masks
+    // at all taking every file. Each path is RootDirectory as given, "/" unless it ends in
+    // one, and the path below it. Sorted ignoring case by the locale's collation, paths that
+    // differ only in case in a fixed order. Directory links are followed unless they lead
+    // back into the walk's own path.
+    // False when the root cannot be listed or a listing fails other than by denied access
+    // (such directories are skipped); Result then holds nothing of use. Raises EProgramError
+    // when a file reaches an empty mask.
+    bool Search(const QString& RootDirectory, const QString& FileMask);
+    const QStringList& Result() const { return FResult; }
+    // The result, leaving none behind: the catalogue copies every path into its records.
+    QStringList TakeResult() { return std::exchange(FResult, {}); }
+
+private:
+    QByteArray FIcuLocale;
+    // Built on the first search and kept, with the weights of every character met so far.
+    std::unique_ptr<TSearchLocale> FLocale;
+    QStringList FResult;
+};
+
+} // namespace Quillary
