@@ -11,6 +11,7 @@
 #include "common/ui/FormVersionInfo.h"
 #include "common/ui/GlobalHotKey.h"
 #include "common/ui/GuardedApplication.h"
+#include "common/ui/GuardedConnection.h"
 #include "common/ui/HelpWindow.h"
 #include "common/ui/Hint.h"
 #include "common/ui/MessageBox.h"
@@ -71,12 +72,13 @@ TMainForm::TMainForm(const TMainFormPlatform& Platform, QWidget* Parent)
         KeyTarget->installEventFilter(this);
     TreeViewSnippets->viewport()->installEventFilter(this);
 
-    connect(ComboBoxWord1, &QLineEdit::textChanged, this, &TMainForm::ComboBoxWord1Change);
-    connect(ComboBoxWord2, &QComboBox::editTextChanged, this, &TMainForm::ComboBoxWord1Change);
+    ConnectGuarded(ComboBoxWord1, &QLineEdit::textChanged, this, &TMainForm::ComboBoxWord1Change);
+    ConnectGuarded(ComboBoxWord2, &QComboBox::editTextChanged, this,
+                   &TMainForm::ComboBoxWord1Change);
     connect(&FCatalogue.SelectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMainForm::TreeViewSnippetsChange);
-    connect(TreeViewSnippets, &QTreeView::doubleClicked, this,
-            [this] { RunGuarded([this] { TreeViewSnippetsDblClick(); }); });
+    ConnectGuarded(TreeViewSnippets, &QTreeView::doubleClicked, this,
+                   [this] { TreeViewSnippetsDblClick(); });
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TMainForm::TrayIcon1Activated);
     connect(FHotKey, &TGlobalHotKey::Pressed, this, &TMainForm::ToggleMinimize);
     connect(FHotKey, &TGlobalHotKey::RegistrationFailed, this,
