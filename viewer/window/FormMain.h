@@ -8,6 +8,7 @@
 
 #include "viewer/catalogue/SnippetCatalogue.h"
 #include "viewer/command/ViewerCommand.h"
+#include "viewer/cycle/ShowAndTypeCycle.h"
 #include "viewer/window/FormSetting.h"
 
 #include <QDateTime>
@@ -19,6 +20,7 @@
 class QAction;
 class QComboBox;
 class QKeyEvent;
+class QMouseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -52,7 +54,11 @@ struct TMainFormPlatform
     static TMainFormPlatform Default();
 };
 
-class TMainForm : public QMainWindow
+// Its parts, each in a file of its own: the controls (FormMainControls.cpp), the catalogue on
+// screen and the show-and-type cycle's wiring (FormMainCatalogue.cpp), the keys and the mouse
+// (FormMainKeys.cpp), the resident mode (FormMainResident.cpp), the snippet actions
+// (FormMainSnippets.cpp), the settings and the layout (FormMainLayout.cpp).
+class TMainForm : public QMainWindow, private TShowAndTypeCycle::TWindow
 {
     Q_OBJECT
 
@@ -73,97 +79,103 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
-    // The form's controls, actions and menus (FormMainControls.cpp).
+    // The controls, actions and menus.
     void CreateControls();
     void CreateActions();
     void CreateMenus();
     QAction* AddAction(const QString& Name, const QString& Caption, const QString& Hint,
                        const QKeySequence& Shortcut, std::function<void(QAction*)> OnUpdate);
+    void ConnectHandlers();
 
+    // Start-up and shutdown.
     void FormCreate();
     void FormShow();
     void FormDestroy();
-    void FormCloseQuery();
-    bool FormKeyDown(QKeyEvent* Event);
-    bool ComboBoxWord1KeyDown(QKeyEvent* Event);
-    bool ComboBoxWord1KeyPress(QKeyEvent* Event);
-    void ComboBoxWord1Change();
-    void NarrowAfterClick();
-    const TSnippet* ClickedSnippet() const;
-    void TreeViewSnippetsChange();
-    void TreeViewSnippetsDblClick();
-    bool TreeViewSnippetsContextPopup(QContextMenuEvent* Event);
-    void ShowHintInStatusBar(const QString& Hint);
-    void HotKeyRegistrationFailed(const THotKey& HotKey);
-    void HotKeyAssignedByDesktop(const QString& TriggerDescription);
-    void TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason);
+    void LoadSetting();
+    void BindPlacementStorage();
+    void LoadKeywordHistory();
+    void SaveKeywordHistory();
+    void SetTitleFromVersionInfo();
     void SessionEnding();
-
+    void ShowHintInStatusBar(const QString& Hint);
     void ActionAlwaysTrueUpdate(QAction* Action);
     void ActionSnippetSelectedUpdate(QAction* Action);
     void ActionNodeSelectedUpdate(QAction* Action);
+    void ActionShowHelpExecute();
+    void ActionShowVersionExecute();
+    void ActionExitAppExecute();
+
+    // The catalogue on screen, as the show-and-type cycle asks for it.
+    void QueueTurn(TShowAndTypeCycle::TTurn Turn) override;
+    bool IsShown() const override;
+    bool IsModalOpen() const override;
+    void ClearView() override;
+    void ScanSnippetFiles() override;
+    void RefreshSnippetTree() override;
+    void PreviewSelection() override;
+    void SelectSnippet(const QString& Path) override;
+    void UseSnippet(const QString& Path) override;
+    void ClearKeyword();
+    void ComboBoxWord1Change();
+    void TreeViewSnippetsChange();
+    void LoadPreview(const QString& Path);
+    void ClearPreview();
+    void ActionReloadExecute();
+
+    // Keys and the mouse.
+    bool PreviewEvent(QObject* Watched, QEvent* Event);
+    bool PreviewKey(QObject* Watched, QKeyEvent* Event);
+    bool PreviewTreeMouse(QMouseEvent* Event);
+    bool FormKeyDown(QKeyEvent* Event);
+    bool ComboBoxWord1KeyDown(QKeyEvent* Event);
+    bool ComboBoxWord1KeyPress(QKeyEvent* Event);
+    bool IsSearchAccessKey(const QKeyEvent* Event) const;
+    bool IsKeywordBox(QObject* Object) const;
+    void TreeViewSnippetsDblClick();
+    bool TreeViewSnippetsContextPopup(QContextMenuEvent* Event);
+
+    // The resident mode.
+    void ToggleMinimize();
+    bool BringModalForward();
+    void BringForward();
+    void PutAway();
+    void FormCloseQuery();
+    void TrayIcon1Activated(QSystemTrayIcon::ActivationReason Reason);
+    void HotKeyRegistrationFailed(const THotKey& HotKey);
+    void HotKeyAssignedByDesktop(const QString& TriggerDescription);
+
+    // Using, creating, editing and deleting snippets.
+    void UseSelectedSnippet();
+    void UseSnippet(const TSnippet* Snippet);
+    void OpenSnippet(const TSnippet& Snippet);
+    void CopySnippet(const QString& Text);
+    void AddKeywordHistory();
+    QStringList KeywordHistory() const;
     void ActionCreateSnippetExecute();
     void ActionEditSnippetExecute();
     void ActionDeleteSnippetExecute();
     void EditSnippet(const QString& Dir, const QString& Path, const QString& Title);
-    void ActionReloadExecute();
-    void RescanAfterShow();
-    void ActionShowHelpExecute();
-    void ActionToggleLayoutExecute();
-    void ActionExitAppExecute();
-    void ShowSetting();
-    void ActionShowVersionExecute();
 
-    void LoadSetting();
+    // The settings and the layout.
     void ApplySetting();
+    void ShowSetting();
     void SetLayout();
     void ArrangeVertical();
     void ArrangeHorizontal();
     void SetTreePaneHeight(int Height);
     void SetTreePaneWidth(int Width);
-    void BindPlacementStorage();
-    void LoadKeywordHistory();
-    void SaveKeywordHistory();
-    void SetTitleFromVersionInfo();
-    void ClearView();
-    void ClearKeyword();
-    void ScanSnippetFiles();
-    void RefreshSnippetTree();
-    void ToggleMinimize();
-    bool BringModalForward();
-    void BringForward();
-    void PutAway();
-    void UseSelectedSnippet();
-    void UseSnippet(const TSnippet* Snippet);
-    void OpenSnippet(const TSnippet& Snippet);
-    void CopySnippet(const TSnippet& Snippet);
-    void AddKeywordHistory();
-    QStringList KeywordHistory() const;
-    bool PreviewEvent(QObject* Watched, QEvent* Event);
-    void LoadPreview(const QString& Path);
-    void ClearPreview();
-    bool IsSearchAccessKey(const QKeyEvent* Event) const;
-    bool IsKeywordBox(QObject* Object) const;
+    void ActionToggleLayoutExecute();
 
     TMainFormPlatform FPlatform;
     std::unique_ptr<TSetting> FSetting;
     // FAllSnippetList, FNarrowedSnippetList and the tree; they exist from construction on, so no
     // failed creation step can leave the window without them.
     TSnippetCatalogue FCatalogue;
+    TShowAndTypeCycle FCycle{*this};
     std::unique_ptr<TFormPlacement> FPlacement;
     // The history file is written back only when it was read, so that a creation that failed
     // before reading it cannot empty it.
     bool FKeywordHistoryLoaded = false;
-    // A refresh selects its first snippet itself; the preview follows once, afterwards.
-    bool FRefreshing = false;
-    // A show's rescan waits for the window's first paint, so that the window is seen and takes
-    // the keys at once; until it has run, keys only fill the boxes.
-    bool FRescanPending = false;
-    bool FRescanQueued = false;
-    // A click that commits a composition narrows once its press has chosen a node; the snippet
-    // chosen, for the double-click that follows.
-    bool FNarrowingAfterClick = false;
-    QString FClickedSnippetPath;
     // The file that the preview shows, as it was when read: the first match stays the same over
     // most keystrokes, and reading and laying it out anew would cost each of them.
     QString FPreviewPath;
