@@ -38,8 +38,9 @@ public:
     // Withdraws the registered key, if any.
     void Deactivate();
     bool IsActive() const { return FActive; }
-    // False where the platform cannot hold a key for the whole desktop (Wayland, offscreen):
-    // every key is then refused, so a caller says so once instead of arming it.
+    // False where nothing can hold a key for the whole desktop (a Wayland desktop without the
+    // portal's global shortcuts, offscreen): every key is then refused, so a caller says so once
+    // instead of arming it.
     virtual bool IsSupported() const { return true; }
 
 signals:
