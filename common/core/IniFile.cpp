@@ -375,6 +375,59 @@ bool TIniFile::ValueExists(const QString& Section, const QString& Ident) const
     return FindValue(ReadLines(FFileName, FLegacyEncoding), Section, Ident).has_value();
 }
 
+namespace {
+
+// Where a key line goes: before line Index, or in place of it (Replace); Added holds the lines
+// of a new section when the file has none of that name (Header < 0).
+struct TKeyLinePlace
+{
+    qsizetype Index = -1;
+    bool Replace = false;
+    qsizetype Header = -1;
+    QList<TRawLine> Added;
+};
+
+TKeyLinePlace PlaceKeyLine(const TRawFile& File, const QString& Section, const QString& Ident)
+{
+    const QList<TRawLine>& Lines = File.Lines;
+    TKeyLinePlace Place;
+    for (qsizetype Line = 0; Line < File.Visible && Place.Header < 0; ++Line) {
+        const std::optional<QStringView> Name = SectionNameOf(Lines[Line].Text);
+        if (Name && SameName(*Name, Section))
+            Place.Header = Line;
+    }
+    if (Place.Header < 0) {
+        Place.Index = File.Visible;
+        const QString HeaderLine = u'[' + Section + u']';
+        // An empty line sets a new section apart, as the private-profile routines write it.
+        if (Place.Index > 0 && !Lines[Place.Index - 1].Text.isEmpty())
+            Place.Added.append({QByteArray(), File.LineEnd(), QString()});
+        Place.Added.append(
+            {File.Encode(HeaderLine).value_or(QByteArray()), File.LineEnd(), HeaderLine});
+        return Place;
+    }
+    qsizetype LastKey = Place.Header;
+    for (qsizetype Line = Place.Header + 1; Line < File.Visible; ++Line) {
+        if (SectionNameOf(Lines[Line].Text))
+            break;
+        const std::optional<TKeyLine> Key = KeyLineOf(Lines[Line].Text);
+        if (!Key)
+            continue;
+        if (SameName(Key->Ident, Ident)) {
+            Place.Index = Line;
+            Place.Replace = true;
+            return Place;
+        }
+        LastKey = Line;
+    }
+    // After the section's last key, so that blank lines and comments that lead into the next
+    // section stay in front of it.
+    Place.Index = LastKey + 1;
+    return Place;
+}
+
+} // namespace
+
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
     // A line break would smuggle further keys or sections into the file, and a NUL would end
@@ -388,44 +441,7 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
     const QString KeyLine = Ident + u'=' + Value;
     const QByteArray LineEnd = File.LineEnd();
     QList<TRawLine>& Lines = File.Lines;
-
-    // Index: where the key line goes; Replace: whether it takes the place of the line there.
-    qsizetype Index = -1;
-    bool Replace = false;
-    QList<TRawLine> Added;
-    qsizetype Header = -1;
-    for (qsizetype Line = 0; Line < File.Visible && Header < 0; ++Line) {
-        const std::optional<QStringView> Name = SectionNameOf(Lines[Line].Text);
-        if (Name && SameName(*Name, Section))
-            Header = Line;
-    }
-    if (Header < 0) {
-        Index = File.Visible;
-        const QString HeaderLine = u'[' + Section + u']';
-        // An empty line sets a new section apart, as the private-profile routines write it.
-        if (Index > 0 && !Lines[Index - 1].Text.isEmpty())
-            Added.append({QByteArray(), LineEnd, QString()});
-        Added.append({File.Encode(HeaderLine).value_or(QByteArray()), LineEnd, HeaderLine});
-    } else {
-        qsizetype LastKey = Header;
-        for (qsizetype Line = Header + 1; Line < File.Visible; ++Line) {
-            if (SectionNameOf(Lines[Line].Text))
-                break;
-            const std::optional<TKeyLine> Key = KeyLineOf(Lines[Line].Text);
-            if (!Key)
-                continue;
-            if (SameName(Key->Ident, Ident)) {
-                Index = Line;
-                Replace = true;
-                break;
-            }
-            LastKey = Line;
-        }
-        // After the section's last key, so that blank lines and comments that lead into the
-        // next section stay in front of it.
-        if (Index < 0)
-            Index = LastKey + 1;
-    }
+    auto [Index, Replace, Header, Added] = PlaceKeyLine(File, Section, Ident);
     Added.append({File.Encode(KeyLine).value_or(QByteArray()), LineEnd, KeyLine});
     if (Replace) {
         Added.last().LineEnd = Lines[Index].LineEnd;
