@@ -19,6 +19,7 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QKeyEvent;
 class QMouseEvent;
 class QLabel;
@@ -81,6 +82,9 @@ protected:
 private:
     // The controls, actions and menus.
     void CreateControls();
+    void CreateKeywordBoxes(QGridLayout& Grid);
+    void CreateSnippetPanes(QGridLayout& Grid);
+    void CreateStatusBar();
     void CreateActions();
     void CreateMenus();
     QAction* AddAction(const QString& Name, const QString& Caption, const QString& Hint,

@@ -41,6 +41,22 @@ void TMainForm::CreateControls()
     Grid->setHorizontalSpacing(6);
     Grid->setVerticalSpacing(6);
 
+    CreateKeywordBoxes(*Grid);
+    CreateSnippetPanes(*Grid);
+    CreateStatusBar();
+
+    // The viewer's own picture, in the sizes a tray may ask for.
+    TrayIcon1 = new QSystemTrayIcon(ProgramIcon(TProgramKind::Viewer), this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(DefaultApplicationTitle(ExecutablePath()));
+    setWindowIcon(ProgramIcon(TProgramKind::Viewer));
+
+    FHotKey = FPlatform.CreateGlobalHotKey(this);
+    FDesktopOpen = FPlatform.CreateDesktopOpen(this);
+}
+
+void TMainForm::CreateKeywordBoxes(QGridLayout& Grid)
+{
     ComboBoxWord1 = new QLineEdit;
     ComboBoxWord1->setObjectName(QStringLiteral("ComboBoxWord1"));
     SetHint(*ComboBoxWord1,
@@ -61,10 +77,13 @@ void TMainForm::CreateControls()
                            "いつも決まった話題のスニペットに絞り込んで探したい時に、"
                            "その話題のキーワードをここに入れておくと便利です。"));
 
-    Grid->addWidget(Label1, 0, 0);
-    Grid->addWidget(ComboBoxWord1, 0, 1);
-    Grid->addWidget(ComboBoxWord2, 0, 2);
+    Grid.addWidget(Label1, 0, 0);
+    Grid.addWidget(ComboBoxWord1, 0, 1);
+    Grid.addWidget(ComboBoxWord2, 0, 2);
+}
 
+void TMainForm::CreateSnippetPanes(QGridLayout& Grid)
+{
     TreeViewSnippets = new QTreeView;
     TreeViewSnippets->setObjectName(QStringLiteral("TreeViewSnippets"));
     TreeViewSnippets->setHeaderHidden(true);
@@ -101,10 +120,13 @@ void TMainForm::CreateControls()
     auto* PanelLayout = new QVBoxLayout(Panel1);
     PanelLayout->setContentsMargins(0, 0, 0, 0);
     PanelLayout->addWidget(Splitter1);
-    Grid->addWidget(Panel1, 1, 0, 1, 3);
-    Grid->setRowStretch(1, 1);
-    Grid->setColumnStretch(1, 1);
+    Grid.addWidget(Panel1, 1, 0, 1, 3);
+    Grid.setRowStretch(1, 1);
+    Grid.setColumnStretch(1, 1);
+}
 
+void TMainForm::CreateStatusBar()
+{
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(true);
@@ -112,15 +134,6 @@ void TMainForm::CreateControls()
     LabelFound = new QLabel;
     LabelFound->setObjectName(QStringLiteral("LabelFound"));
     StatusBar1->addPermanentWidget(LabelFound);
-
-    // The viewer's own picture, in the sizes a tray may ask for.
-    TrayIcon1 = new QSystemTrayIcon(ProgramIcon(TProgramKind::Viewer), this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setToolTip(DefaultApplicationTitle(ExecutablePath()));
-    setWindowIcon(ProgramIcon(TProgramKind::Viewer));
-
-    FHotKey = FPlatform.CreateGlobalHotKey(this);
-    FDesktopOpen = FPlatform.CreateDesktopOpen(this);
 }
 
 QAction* TMainForm::AddAction(const QString& Name, const QString& Caption, const QString& Hint,
