@@ -43,6 +43,8 @@ private slots:
     void ConnectionEndsWithTheContext_data();
     void ConnectionEndsWithTheContext();
     void QueuedHandlerRunsFromTheLoopGuarded();
+    void SingleShotRunsOnceGuarded();
+    void SingleShotEndsWithTheContext();
 
 private:
     QStringList FShown;
@@ -164,10 +166,40 @@ void TestGuardedConnection::QueuedHandlerRunsFromTheLoopGuarded()
     QCOMPARE(FShown, QStringList{QStringLiteral("待ち 8")});
 }
 
+void TestGuardedConnection::SingleShotRunsOnceGuarded()
+{
+    QObject Context;
+    QStringList Calls;
+    SingleShotGuarded(0, &Context, [&] {
+        Calls.append(QStringLiteral("failing"));
+        throw EProgramError(QStringLiteral("後で失敗"));
+    });
+    SingleShotGuarded(0, &Context, [&] { Calls.append(QStringLiteral("healthy")); });
+    QVERIFY(Calls.isEmpty());
+
+    QTRY_COMPARE(Calls.size(), 2);
+    QCOMPARE(Calls, (QStringList{QStringLiteral("failing"), QStringLiteral("healthy")}));
+    QCOMPARE(FShown, QStringList{QStringLiteral("後で失敗")});
+}
+
+void TestGuardedConnection::SingleShotEndsWithTheContext()
+{
+    auto* Context = new QObject;
+    bool Ran = false;
+    bool Witness = false;
+    SingleShotGuarded(0, Context, [&] { Ran = true; });
+    delete Context;
+    // Queued after the one above, so once it has run the other one would have too.
+    SingleShotGuarded(0, this, [&] { Witness = true; });
+
+    QTRY_VERIFY(Witness);
+    QVERIFY(!Ran);
+}
+
 int main(int Argc, char** Argv)
 {
     // A plain application: the guard under test is the connection's own, not the one of
-    // TGuardedApplication::notify, which would catch what a queued handler raised.
+    // TGuardedApplication::notify, which would catch what a queued or timed handler raised.
     QApplication Application(Argc, Argv);
     TestGuardedConnection Test;
     return QTest::qExec(&Test, Argc, Argv);
