@@ -5,6 +5,7 @@
 #include "common/platform/ClipboardManager.h"
 #include "common/ui/ClipboardText.h"
 #include "common/ui/GuardedApplication.h"
+#include "common/ui/GuardedConnection.h"
 #include "common/ui/ProgramIcons.h"
 #include "common/ui/TerminationRequests.h"
 #include "viewer/command/ViewerChannel.h"
@@ -63,8 +64,8 @@ int RunViewer(int Argc, char** Argv, const QString& ProgramName, TViewerCommand 
         // Listens only once the window can carry requests out. Without the channel the viewer
         // still works: only the command cannot reach it.
         TViewerRequestServer Server;
-        QObject::connect(&Server, &TViewerRequestServer::RequestReceived, &MainForm,
-                         &TMainForm::ExecuteViewerRequest);
+        ConnectGuarded(&Server, &TViewerRequestServer::RequestReceived, &MainForm,
+                       &TMainForm::ExecuteViewerRequest);
         try {
             const QString SocketPath = ViewerSocketPath();
             const auto Listening = Server.Listen(SocketPath);

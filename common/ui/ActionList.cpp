@@ -1,6 +1,7 @@
 #include "common/ui/ActionList.h"
 
 #include "common/ui/GuardedApplication.h"
+#include "common/ui/GuardedConnection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -12,8 +13,8 @@ TActionList::TActionList(QObject* Parent) : QObject(Parent)
     // aboutToBlock is the moment the loop has nothing left to do: no timer, no polling.
     QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance(thread());
     if (Dispatcher != nullptr)
-        connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &TActionList::UpdateActions);
+        ConnectGuarded(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                       &TActionList::UpdateActions);
 }
 
 QAction* TActionList::AddAction(const QString& Name, TUpdateHandler OnUpdate)
@@ -26,7 +27,7 @@ QAction* TActionList::AddAction(const QString& Name, TUpdateHandler OnUpdate)
 
 void TActionList::WatchMenu(QMenu* Menu)
 {
-    connect(Menu, &QMenu::aboutToShow, this, &TActionList::UpdateActions);
+    ConnectGuarded(Menu, &QMenu::aboutToShow, this, &TActionList::UpdateActions);
 }
 
 QMenu* TActionList::AddMenu(QMenuBar* MenuBar, const QString& Name, const QString& Caption)
@@ -45,6 +46,5 @@ void TActionList::UpdateActions()
 
 void OnExecute(QAction* Action, std::function<void()> Handler)
 {
-    QObject::connect(Action, &QAction::triggered, Action,
-                     [Handler = std::move(Handler)] { RunGuarded(Handler); });
+    ConnectGuarded(Action, &QAction::triggered, Action, std::move(Handler));
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/CommonTexts.h"
 #include "common/core/FileNameBytes.h"
+#include "common/ui/GuardedConnection.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -79,16 +80,16 @@ public:
         // program.
         Process->setChildProcessModifier([] { ::setsid(); });
 
-        connect(Process, &QProcess::finished, this,
-                [this, Process, AbsolutePath](int ExitCode, QProcess::ExitStatus Status) {
-                    Process->deleteLater();
-                    if (Status == QProcess::CrashExit)
-                        Fail(AbsolutePath, CommonTexts::OpenerCrashed);
-                    else if (ExitCode != 0)
-                        Fail(AbsolutePath, ReasonOfExitCode(ExitCode));
-                });
+        ConnectGuarded(Process, &QProcess::finished, this,
+                       [this, Process, AbsolutePath](int ExitCode, QProcess::ExitStatus Status) {
+                           Process->deleteLater();
+                           if (Status == QProcess::CrashExit)
+                               Fail(AbsolutePath, CommonTexts::OpenerCrashed);
+                           else if (ExitCode != 0)
+                               Fail(AbsolutePath, ReasonOfExitCode(ExitCode));
+                       });
         // Queued: start may report this before it returns, and the caller expects it later.
-        connect(
+        ConnectGuarded(
             Process, &QProcess::errorOccurred, this,
             [this, Process, AbsolutePath](QProcess::ProcessError Error) {
                 if (Error != QProcess::FailedToStart)

@@ -1,6 +1,7 @@
 #include "common/ui/DirectoryBox.h"
 
 #include "common/core/CommonTexts.h"
+#include "common/ui/GuardedConnection.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,7 +24,7 @@ TDirectoryBox::TDirectoryBox(QWidget* Parent)
     BrowseKey->setShortcutContext(Qt::WidgetShortcut);
     addAction(BrowseKey);
     connect(BrowseKey, &QAction::triggered, FBrowseAction, &QAction::trigger);
-    connect(FBrowseAction, &QAction::triggered, this, &TDirectoryBox::BrowseForFolder);
+    ConnectGuarded(FBrowseAction, &QAction::triggered, this, &TDirectoryBox::BrowseForFolder);
 }
 
 void TDirectoryBox::SetFolderDialog(TFolderDialog FolderDialog)

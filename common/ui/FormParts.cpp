@@ -1,5 +1,7 @@
 #include "common/ui/FormParts.h"
 
+#include "common/ui/GuardedConnection.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +57,7 @@ void BindButtonToAction(QPushButton* Button, QAction* Action)
         Button->setEnabled(Action->isEnabled());
     };
     Follow();
-    QObject::connect(Action, &QAction::changed, Button, Follow);
+    ConnectGuarded(Action, &QAction::changed, Button, Follow);
     QObject::connect(Button, &QPushButton::clicked, Action, &QAction::trigger);
 }
 

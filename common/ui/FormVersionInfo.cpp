@@ -4,7 +4,7 @@
 #include "common/core/UnitCommon.h"
 #include "common/core/VersionInfo.h"
 #include "common/ui/ClipboardText.h"
-#include "common/ui/GuardedApplication.h"
+#include "common/ui/GuardedConnection.h"
 #include "common/ui/MessageBox.h"
 #include "common/ui/NamedFont.h"
 
@@ -137,8 +137,7 @@ void TVersionInfoForm::CreateControls(Qt::CursorShape LinkCursor, const TLinkOpe
     Client->addStretch(1);
     Client->addLayout(Buttons);
 
-    connect(ButtonCopy, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { ButtonCopyClick(); }); });
+    ConnectGuarded(ButtonCopy, &QPushButton::clicked, this, [this] { ButtonCopyClick(); });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -9,6 +9,7 @@
 #include "common/ui/GuardedApplication.h"
 
 #include <QObject>
+#include <QTimer>
 #include <concepts>
 #include <functional>
 #include <utility>
@@ -41,4 +42,12 @@ QMetaObject::Connection ConnectGuarded(const TSender* Sender, TSignal Signal, TR
             (Receiver->*Handler)(std::forward<TParameters>(Arguments)...);
         },
         Type);
+}
+
+// Runs Handler once from the event loop after Msec, inside the same guard; not at all once
+// Context has gone.
+template <typename THandler>
+void SingleShotGuarded(int Msec, const QObject* Context, THandler Handler)
+{
+    QTimer::singleShot(Msec, Context, [Handler = std::move(Handler)] { RunGuarded(Handler); });
 }

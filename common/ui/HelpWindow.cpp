@@ -1,6 +1,7 @@
 #include "common/ui/HelpWindow.h"
 
 #include "common/core/TextFile.h"
+#include "common/ui/GuardedConnection.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,8 +25,8 @@ public:
         setAttribute(Qt::WA_QuitOnClose, false);
         setOpenExternalLinks(true);
         resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 36);
-        connect(this, &QTextBrowser::sourceChanged, this,
-                [this] { setWindowTitle(documentTitle()); });
+        ConnectGuarded(this, &QTextBrowser::sourceChanged, this,
+                       [this] { setWindowTitle(documentTitle()); });
         // A window still open at the end goes before the application does.
         connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
     }

@@ -1,5 +1,7 @@
 #include "common/ui/TerminationRequests.h"
 
+#include "common/ui/GuardedConnection.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
@@ -52,7 +54,7 @@ void ExitOnTerminationRequests()
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalPipe) != 0)
         return;
     auto* Notifier = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, qApp);
-    QObject::connect(Notifier, &QSocketNotifier::activated, qApp, [] {
+    ConnectGuarded(Notifier, &QSocketNotifier::activated, qApp, [] {
         char Byte;
         [[maybe_unused]] const ssize_t Read = read(SignalPipe[1], &Byte, 1);
         Exit();

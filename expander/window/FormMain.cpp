@@ -10,6 +10,7 @@
 #include "common/ui/FormPlacement.h"
 #include "common/ui/FormVersionInfo.h"
 #include "common/ui/GuardedApplication.h"
+#include "common/ui/GuardedConnection.h"
 #include "common/ui/HelpWindow.h"
 #include "common/ui/Hint.h"
 #include "common/ui/ProgramTitle.h"
@@ -63,12 +64,8 @@ TMainForm::TMainForm(const QStringList& Arguments, QWidget* Parent)
     CreateControls();
     CreateMenus();
 
-    // Guarded here, since an error unwinding through the text box's own edit would leave it
-    // half-done and leak what it had made.
-    connect(RichEditBefore, &QTextEdit::textChanged, this,
-            [this] { RunGuarded([this] { RichEditBeforeChange(); }); });
-    connect(MemoParams, &QPlainTextEdit::textChanged, this,
-            [this] { RunGuarded([this] { MemoParamsChange(); }); });
+    ConnectGuarded(RichEditBefore, &QTextEdit::textChanged, this, &TMainForm::RichEditBeforeChange);
+    ConnectGuarded(MemoParams, &QPlainTextEdit::textChanged, this, &TMainForm::MemoParamsChange);
     OnExecute(ActionCopyText, [this] { ActionCopyTextExecute(); });
     OnExecute(ActionExit, [this] { ActionExitExecute(); });
     OnExecute(ActionSetting, [this] { ActionSettingExecute(); });

@@ -9,7 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-// The update handlers follow the application's idle moments and the opening of menus.
+// The update handlers follow the application's idle moments and the opening of menus; an
+// execute handler runs inside the error guard.
 class TestActionList : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ private slots:
     void NothingRunsWhileNothingHappens();
     void OpeningMenuUpdatesItsActionsFirst();
     void FailingHandlerEndsOnlyItself();
+    void FailingExecuteHandlerShowsItsBoxAndTheActionStays();
 
 private:
     // Runs the event loop for a while, blocking whenever it has nothing to do.
@@ -99,6 +101,30 @@ void TestActionList::FailingHandlerEndsOnlyItself()
 
     QCOMPARE(Shown, QStringList{QStringLiteral("壊れています")});
     QVERIFY(!Healthy->isEnabled());
+}
+
+void TestActionList::FailingExecuteHandlerShowsItsBoxAndTheActionStays()
+{
+    QStringList Shown;
+    SetMessageBoxHandler([&](const TMessageBoxRequest& Request) {
+        Shown.append(Request.Text);
+        return QMessageBox::Ok;
+    });
+    TActionList List(nullptr);
+    QAction* Action = List.AddAction(QStringLiteral("ActionFailing"), [](QAction*) {});
+    int Runs = 0;
+    OnExecute(Action, [&Runs] {
+        ++Runs;
+        throw EProgramError(QStringLiteral("保存できません"));
+    });
+
+    Action->trigger();
+    Action->trigger();
+    SetMessageBoxHandler({});
+
+    QCOMPARE(Runs, 2);
+    QCOMPARE(Shown,
+             (QStringList{QStringLiteral("保存できません"), QStringLiteral("保存できません")}));
 }
 
 int main(int Argc, char** Argv)

@@ -71,7 +71,7 @@ void TFilloraForm::CreateActions()
     addAction(ActionInsertMacro);
 
     OnExecute(ActionOk, [this] { ActionOkExecute(); });
-    connect(ActionInsertMacro, &QAction::triggered, this, &TFilloraForm::ActionInsertMacroExecute);
+    OnExecute(ActionInsertMacro, [this] { ActionInsertMacroExecute(); });
 }
 
 void TFilloraForm::CreateControls()

@@ -7,6 +7,7 @@
 #include "common/ui/DirectoryBox.h"
 #include "common/ui/FormParts.h"
 #include "common/ui/GuardedApplication.h"
+#include "common/ui/GuardedConnection.h"
 #include "common/ui/HotKeyBox.h"
 #include "common/ui/NamedFont.h"
 #include "common/ui/SingleLineText.h"
@@ -52,15 +53,16 @@ TSettingForm::TSettingForm(TDesktopOpen& DesktopOpen, QWidget* Parent)
     // buttons carry their actions' captions.
     setFixedSize(sizeHint().expandedTo(ClientSize));
 
-    connect(JvDirectoryEditBaseDirectory, &QLineEdit::textChanged, this,
-            &TSettingForm::ControlsToSetting);
-    connect(EditFileMask, &QLineEdit::textChanged, this, &TSettingForm::ControlsToSetting);
-    connect(JvHotKey, &THotKeyBox::HotKeyChanged, this, &TSettingForm::ControlsToSetting);
-    connect(CheckBoxEnableTrayIcon, &QCheckBox::toggled, this, &TSettingForm::ControlsToSetting);
-    connect(ActionOK, &QAction::triggered, this, &TSettingForm::ActionOKExecute);
+    ConnectGuarded(JvDirectoryEditBaseDirectory, &QLineEdit::textChanged, this,
+                   &TSettingForm::ControlsToSetting);
+    ConnectGuarded(EditFileMask, &QLineEdit::textChanged, this, &TSettingForm::ControlsToSetting);
+    ConnectGuarded(JvHotKey, &THotKeyBox::HotKeyChanged, this, &TSettingForm::ControlsToSetting);
+    ConnectGuarded(CheckBoxEnableTrayIcon, &QCheckBox::toggled, this,
+                   &TSettingForm::ControlsToSetting);
+    ConnectGuarded(ActionOK, &QAction::triggered, this, &TSettingForm::ActionOKExecute);
     connect(ActionCancel, &QAction::triggered, this, &QDialog::reject);
-    connect(ActionOpenBaseDirByExplorer, &QAction::triggered, this,
-            &TSettingForm::OpenBaseDirByExplorer);
+    ConnectGuarded(ActionOpenBaseDirByExplorer, &QAction::triggered, this,
+                   &TSettingForm::OpenBaseDirByExplorer);
 }
 
 void TSettingForm::CreateControls()

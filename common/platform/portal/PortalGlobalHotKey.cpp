@@ -1,6 +1,7 @@
 #include "common/platform/portal/PortalGlobalHotKey.h"
 
 #include "common/core/CommonTexts.h"
+#include "common/ui/GuardedConnection.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -228,28 +229,29 @@ private:
             KdeShortcutService, KdeShortcutPath, KdeShortcutInterface, QStringLiteral("shortcut"));
         Call << QStringList{SessionToken, ShortcutId, QString(), QString()};
         auto* Watcher = new QDBusPendingCallWatcher(Bus.asyncCall(Call, BoundedWaitMs), this);
-        connect(Watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, Generation, PortalDescription](QDBusPendingCallWatcher* Finished) {
-                    Finished->deleteLater();
-                    if (Generation != FGeneration)
-                        return;
-                    const QDBusPendingReply<QList<int>> Reply = *Finished;
-                    // An unknown component has no list at all: the portal's word stands.
-                    if (Reply.isError() || Reply.value().isEmpty()) {
-                        Conclude(PortalDescription);
-                        return;
-                    }
-                    for (const int Key : Reply.value()) {
-                        if (Key != 0) {
-                            const QKeyCombination Combination = QKeyCombination::fromCombined(Key);
-                            ConcludeWithKey(Combination);
-                            return;
-                        }
-                    }
-                    qCInfo(LogHotKey) << "portal: the desktop stored no key (portal said"
-                                      << PortalDescription << ")";
-                    Conclude(QString());
-                });
+        ConnectGuarded(Watcher, &QDBusPendingCallWatcher::finished, this,
+                       [this, Generation, PortalDescription](QDBusPendingCallWatcher* Finished) {
+                           Finished->deleteLater();
+                           if (Generation != FGeneration)
+                               return;
+                           const QDBusPendingReply<QList<int>> Reply = *Finished;
+                           // An unknown component has no list at all: the portal's word stands.
+                           if (Reply.isError() || Reply.value().isEmpty()) {
+                               Conclude(PortalDescription);
+                               return;
+                           }
+                           for (const int Key : Reply.value()) {
+                               if (Key != 0) {
+                                   const QKeyCombination Combination =
+                                       QKeyCombination::fromCombined(Key);
+                                   ConcludeWithKey(Combination);
+                                   return;
+                               }
+                           }
+                           qCInfo(LogHotKey) << "portal: the desktop stored no key (portal said"
+                                             << PortalDescription << ")";
+                           Conclude(QString());
+                       });
     }
 
     void ConcludeWithKey(QKeyCombination Combination)
@@ -289,23 +291,23 @@ private:
             QDBusMessage::createMethodCall(PortalService, PortalPath, ShortcutsInterface, Method);
         Call.setArguments(Arguments);
         auto* Watcher = new QDBusPendingCallWatcher(Bus.asyncCall(Call, BoundedWaitMs), this);
-        connect(Watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, Method, Path](QDBusPendingCallWatcher* Finished) {
-                    Finished->deleteLater();
-                    const QDBusPendingReply<QDBusObjectPath> Reply = *Finished;
-                    if (Reply.isError()) {
-                        qCInfo(LogHotKey) << "portal:" << Method << Reply.error().message();
-                        if (const THandler Handler = Forget(Path))
-                            Handler(2, {});
-                        return;
-                    }
-                    // An older portal may choose another path than the token says.
-                    const QString Actual = Reply.value().path();
-                    if (Actual != Path) {
-                        if (const THandler Handler = Forget(Path))
-                            Listen(Actual, Handler);
-                    }
-                });
+        ConnectGuarded(Watcher, &QDBusPendingCallWatcher::finished, this,
+                       [this, Method, Path](QDBusPendingCallWatcher* Finished) {
+                           Finished->deleteLater();
+                           const QDBusPendingReply<QDBusObjectPath> Reply = *Finished;
+                           if (Reply.isError()) {
+                               qCInfo(LogHotKey) << "portal:" << Method << Reply.error().message();
+                               if (const THandler Handler = Forget(Path))
+                                   Handler(2, {});
+                               return;
+                           }
+                           // An older portal may choose another path than the token says.
+                           const QString Actual = Reply.value().path();
+                           if (Actual != Path) {
+                               if (const THandler Handler = Forget(Path))
+                                   Listen(Actual, Handler);
+                           }
+                       });
     }
 
     void Listen(const QString& Path, const THandler& Handler)
