@@ -2,6 +2,7 @@
 // that feed the cycle from the keyword boxes and the tree's selection.
 
 #include "common/ui/GuardedApplication.h"
+#include "common/ui/GuardedConnection.h"
 #include "common/ui/MessageBox.h"
 #include "common/ui/RichTextFile.h"
 #include "viewer/ViewerTexts.h"
@@ -17,7 +18,6 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeView>
 
 namespace Quillary {
@@ -28,7 +28,7 @@ Q_LOGGING_CATEGORY(LogNarrowing, "quillary.narrowing", QtWarningMsg)
 
 void TMainForm::QueueTurn(TShowAndTypeCycle::TTurn Turn)
 {
-    QTimer::singleShot(0, this, [this, Turn] { RunGuarded([this, Turn] { FCycle.Turn(Turn); }); });
+    SingleShotGuarded(0, this, [this, Turn] { FCycle.Turn(Turn); });
 }
 
 bool TMainForm::IsShown() const
