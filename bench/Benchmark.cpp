@@ -1,12 +1,12 @@
-// Measures the start-up and per-use costs of the viewer's core on synthetic data: settings,
-// snippet texts, and the catalogue (scan, one keystroke with its tree shown, memory) for each
-// library size on the command line, 10,000 and 100,000 snippets when none is given; and the
-// expander's placeholder engine on a large template.
+// Measures the start-up and per-use costs of both programs on synthetic data: the viewer's
+// settings, snippet texts, and catalogue (scan, one keystroke with its tree shown, memory) for
+// each library size on the command line, 10,000 and 100,000 snippets when none is given; the
+// expander's placeholder engine and its window on a large template.
 // Prints a table for people, then one JSON line for machines.
 
 #include "bench/Measurements.h"
+#include "common/ui/GuardedApplication.h"
 
-#include <QApplication>
 #include <clocale>
 
 namespace {
@@ -25,19 +25,21 @@ QList<int> SnippetCounts(const QStringList& Arguments)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int Argc, char** Argv)
 {
-    // The tree view needs a platform, not a display.
+    // The windows need a platform, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
+    TGuardedApplication Application(Argc, Argv);
     std::setlocale(LC_ALL, "");
-
     TReport Report(QStringLiteral("Quillary"));
     MeasureSettingsAndTexts(Report);
     MeasureExpansion(Report);
     for (const int Count : SnippetCounts(Application.arguments()))
         MeasureCatalogue(Report, Count);
+    // After the catalogues: memory that the window freed, taken again by a catalogue, would be
+    // missing from its figures.
+    MeasureExpanderWindow(Report);
     Report.Print();
     return 0;
 }

@@ -12,3 +12,6 @@ void MeasureExpansion(TReport& Report);
 // The viewer's catalogue on a synthetic library of N snippets: scan, memory, and keystrokes
 // with the tree shown.
 void MeasureCatalogue(TReport& Report, int N);
+// The expander's window with the large template and 10,000 values: paste, typing, inserting
+// and removing a value, copy.
+void MeasureExpanderWindow(TReport& Report);
