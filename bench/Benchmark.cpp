@@ -7,6 +7,8 @@
 #include "bench/Measurements.h"
 #include "common/ui/GuardedApplication.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <clocale>
 
 namespace {
@@ -32,6 +34,12 @@ int main(int Argc, char** Argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TGuardedApplication Application(Argc, Argv);
     std::setlocale(LC_ALL, "");
+    // The expander's window keeps its placement as the program does: in directories of our own,
+    // every run starts from the same window and leaves nothing in the user's.
+    const QTemporaryDir Home;
+    for (const char* Variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+        qputenv(Variable, QFile::encodeName(Home.path()));
+
     TReport Report(QStringLiteral("Quillary"));
     MeasureSettingsAndTexts(Report);
     MeasureExpansion(Report);
