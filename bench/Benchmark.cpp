@@ -1,337 +1,17 @@
-// Measures the start-up and per-use costs of the viewer's core on synthetic data: settings,
-// snippet texts, and the catalogue (scan, one keystroke with its tree shown, memory) for each
-// library size on the command line, 10,000 and 100,000 snippets when none is given; and the
-// expander's placeholder engine on a large template.
+// Measures the start-up and per-use costs of both programs on synthetic data: the viewer's
+// settings, snippet texts, and catalogue (scan, one keystroke with its tree shown, memory) for
+// each library size on the command line, 10,000 and 100,000 snippets when none is given; the
+// expander's placeholder engine and its window on a large template.
 // Prints a table for people, then one JSON line for machines.
 
-#include "bench/BenchmarkReport.h"
-#include "bench/LargeTemplate.h"
-#include "bench/SyntheticLibrary.h"
-#include "common/core/IniFile.h"
-#include "common/core/TextFile.h"
-#include "expander/engine/PlaceholderEngine.h"
-#include "viewer/catalogue/SnippetCatalogue.h"
-#include "viewer/catalogue/SnippetTreeModel.h"
-#include "viewer/setting/ClassSetting.h"
-#include "viewer/window/SnippetTreeDelegate.h"
+#include "bench/Measurements.h"
+#include "common/ui/GuardedApplication.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QPainter>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QTreeView>
-#include <algorithm>
-#include <climits>
 #include <clocale>
-#include <cmath>
-#include <fcntl.h>
-#include <functional>
-#include <malloc.h>
-#include <optional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <vector>
-
-using namespace Quillary;
-using namespace Fillora;
 
 namespace {
-
-const QString FileMask = QStringLiteral("*.snippet");
-
-// An INI file as it looks after a few months: the settings and two placement sections.
-void WriteTypicalIniFile(const QString& Path)
-{
-    TIniFile Ini(Path);
-    for (const QString& Section : {QStringLiteral("MainForm"), QStringLiteral("FilloraForm")}) {
-        for (int Key = 0; Key < 10; ++Key)
-            Ini.WriteString(Section, QStringLiteral("Key%1").arg(Key), QStringLiteral("1,2,3,4"));
-    }
-}
-
-// Snippet files of a few lines each, half of them with a byte-order mark.
-QStringList WriteSnippetFiles(const QString& Directory, int Count)
-{
-    QStringList Paths;
-    const QString Text =
-        QStringLiteral("いつもお世話になっております。\r\n${name} 様\r\n").repeated(4);
-    for (int I = 0; I < Count; ++I) {
-        Paths.append(QStringLiteral("%1/snippet%2.snippet").arg(Directory).arg(I));
-        WriteUserFile(Paths.last(), Text, I % 2 ? TTextEncoding::Utf8 : TTextEncoding::Legacy);
-    }
-    return Paths;
-}
-
-void MeasureSettingsAndTexts(TReport& Report)
-{
-    QTemporaryDir Directory;
-    const QString IniPath = Directory.filePath(QStringLiteral("Quillary.ini"));
-    WriteTypicalIniFile(IniPath);
-
-    TSetting Setting;
-    Setting.SetBaseDirectory(Directory.filePath(QStringLiteral("snippet")));
-    Setting.SetFileMask(FileMask);
-    Setting.SetHotKey(QStringLiteral("Ctrl+Alt+S"));
-    Report.Add("settings_save", "settings save (5 atomic key writes)", 0,
-               MedianMilliseconds(50, [&] { Setting.SaveToFile(IniPath); }), "ms");
-    Report.Add("settings_load", "settings load", 0,
-               MedianMilliseconds(200, [&] { Setting.LoadFromFile(IniPath); }), "ms");
-
-    const QStringList Snippets = WriteSnippetFiles(Directory.path(), 1000);
-    const auto ReadAll = [&] {
-        for (const QString& Path : Snippets)
-            ReadSnippetText(Path);
-    };
-    Report.Add("read_snippet_texts", "read 1000 snippet texts", 0, MedianMilliseconds(20, ReadAll),
-               "ms");
-}
-
-// The expander's work on every change of the values: a template of 300 lines with 20 names and
-// 10,000 values, 500 copies.
-void MeasureExpansion(TReport& Report)
-{
-    const QStringList Lines = LargeTemplateLines();
-    const QString Template = LineForm(Lines);
-    QStringList Params;
-    Report.Add("expand_collect_params", "expander: collect names of 300 lines", 0,
-               MedianMilliseconds(20, [&] { Params = CollectParams(Lines); }), "ms");
-    const QStringList Values = LargeValues(QStringLiteral("値%1"));
-    const QStringList DollarValues = LargeValues(QStringLiteral("US$$%1"));
-    Report.Add("expand_snippet", "expander: expand 10,000 values, median", 0,
-               MedianMilliseconds(7, [&] { ExpandSnippet(Template, Params, Values); }), "ms", 50);
-    // A "$" in every value: each copy is checked for placeholders that the values formed.
-    Report.Add("expand_snippet_dollar", "  values with \"$$\", median", 0,
-               MedianMilliseconds(3, [&] { ExpandSnippet(Template, Params, DollarValues); }), "ms",
-               50);
-    // One call per copy, as a window that expands only the copies that changed does.
-    const auto ByCopy = [&] {
-        for (qsizetype First = 0; First < Values.size(); First += Params.size())
-            ExpandSnippet(Template, Params, Values.mid(First, Params.size()));
-    };
-    Report.Add("expand_snippet_by_copy", "  one call per copy, all 500, median", 0,
-               MedianMilliseconds(7, ByCopy), "ms");
-}
-
-// Runs find over Root as a user would, its list written to OutputPath, and returns the
-// milliseconds it took. A spawn (vfork and exec) costs the same whatever this process holds.
-double RunFind(const QString& Root, const char* OutputPath)
-{
-    const QByteArray RootName = QFile::encodeName(Root);
-    char Find[] = "find", Iname[] = "-iname", Pattern[] = "*.snippet";
-    char* Arguments[] = {Find, const_cast<char*>(RootName.constData()), Iname, Pattern, nullptr};
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 1, OutputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    QElapsedTimer Timer;
-    Timer.start();
-    pid_t Pid = 0;
-    int Status = 0;
-    if (posix_spawnp(&Pid, Find, &Actions, nullptr, Arguments, environ) != 0 ||
-        waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
-        qFatal("find failed");
-    const double Time = Milliseconds(Timer);
-    posix_spawn_file_actions_destroy(&Actions);
-    return Time;
-}
-
-int CountLines(const QString& Path)
-{
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(Path));
-    return int(File.readAll().count('\n'));
-}
-
-// A figure of /proc/self/status that it gives in kB, such as VmRSS, in MiB.
-double StatusMegabytes(const QByteArray& Name)
-{
-    QFile Status(QStringLiteral("/proc/self/status"));
-    if (Status.open(QIODevice::ReadOnly)) {
-        for (QByteArray Line = Status.readLine(); !Line.isEmpty(); Line = Status.readLine()) {
-            if (Line.startsWith(Name + ':'))
-                return Line.mid(Name.size() + 1).trimmed().split(' ').first().toDouble() / 1024;
-        }
-    }
-    qFatal("no %s in /proc/self/status", Name.constData());
-}
-
-// Makes VmHWM start again from the present VmRSS, so that it shows the peak of one step.
-void ResetPeakResidentSize()
-{
-    QFile ClearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (!ClearRefs.open(QIODevice::WriteOnly) || ClearRefs.write("5") != 1)
-        qFatal("cannot reset the peak resident size");
-}
-
-double HeapMegabytes()
-{
-    const struct mallinfo2 Info = mallinfo2();
-    return (Info.uordblks + Info.hblkhd) / 1048576.0;
-}
-
-struct TKeystrokeTimes
-{
-    std::vector<double> Refresh; // narrowing, the tree model and the first snippet selected
-    std::vector<double> View;    // expanding every node, laying the view out and painting it
-    std::vector<double> Total;
-    int FewestSnippets = INT_MAX;
-    int MostSnippets = 0;
-};
-
-// Types the keystrokes Passes times; with a view, every node is expanded after each refresh
-// and the pending events (layout, painting) are processed, as the main window would.
-TKeystrokeTimes TypeKeystrokes(TSnippetCatalogue& Catalogue, const QString& Root, QTreeView* View,
-                               int Passes)
-{
-    TKeystrokeTimes Times;
-    const QList<TKeystroke> Keystrokes = TypedKeystrokes();
-    for (int Pass = 0; Pass < Passes; ++Pass) {
-        for (const TKeystroke& Keystroke : Keystrokes) {
-            QElapsedTimer Timer;
-            Timer.start();
-            Catalogue.RefreshSnippetTree(Keystroke.Word1, Keystroke.Word2, Root);
-            const double Refresh = Milliseconds(Timer);
-            if (View) {
-                View->expandAll();
-                QApplication::processEvents();
-            }
-            Times.Total.push_back(Milliseconds(Timer));
-            Times.Refresh.push_back(Refresh);
-            Times.View.push_back(Times.Total.back() - Refresh);
-            Times.FewestSnippets =
-                std::min(Times.FewestSnippets, Catalogue.NarrowedSnippetList().Count());
-            Times.MostSnippets =
-                std::max(Times.MostSnippets, Catalogue.NarrowedSnippetList().Count());
-        }
-    }
-    return Times;
-}
-
-std::optional<double> TargetAt(int SnippetCount,
-                               std::initializer_list<std::pair<int, double>> Targets)
-{
-    for (const auto& [Count, Target] : Targets) {
-        if (Count == SnippetCount)
-            return Target;
-    }
-    return {};
-}
-
-// Four images of the main window's size, drawn with transparency as its own are.
-QList<QIcon> ImageList()
-{
-    QList<QIcon> Images;
-    for (const QColor Color : {Qt::darkYellow, Qt::yellow, Qt::darkBlue, Qt::blue}) {
-        QPixmap Image(16, 16);
-        Image.fill(Qt::transparent);
-        QPainter Painter(&Image);
-        Painter.setRenderHint(QPainter::Antialiasing);
-        Painter.setBrush(Color);
-        Painter.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 2, 2);
-        Images.append(QIcon(Image));
-    }
-    return Images;
-}
-
-// N is the library's size in snippets.
-void MeasureCatalogue(TReport& Report, int N)
-{
-    QTemporaryDir Directory;
-    const QString Root = Directory.filePath(QStringLiteral("snippet"));
-    QElapsedTimer Timer;
-    Timer.start();
-    QDir().mkdir(Root);
-    const TSyntheticLibrary Library = GenerateSyntheticLibrary(Root, N);
-    Report.Add("generate", "library: generated in", N, Milliseconds(Timer), "ms");
-    Report.Add("directories", QStringLiteral("  directories, %1 levels").arg(Library.MaxDepth), N,
-               Library.DirectoryCount);
-    Report.Add("other_files", "  files with other extensions", N, Library.OtherFileCount);
-
-    // The first scan warms the cache and is the one whose memory counts: the catalogue and
-    // its tree with every snippet in it, the view's own data left out.
-    malloc_trim(0);
-    TSnippetCatalogue Catalogue;
-    ResetPeakResidentSize();
-    const double ResidentBefore = StatusMegabytes("VmRSS");
-    const double HeapBefore = HeapMegabytes();
-    if (!Catalogue.ScanSnippetFiles(Root, FileMask))
-        qFatal("scan failed");
-    Catalogue.RefreshSnippetTree(QString(), QString(), Root);
-    Report.Add("memory_peak_rss", "memory: peak RSS growth (VmHWM)", N,
-               StatusMegabytes("VmHWM") - ResidentBefore, "MiB");
-    Report.Add("memory_heap", "memory: heap growth, after (mallinfo2)", N,
-               HeapMegabytes() - HeapBefore, "MiB");
-
-    const QString FindList = Directory.filePath(QStringLiteral("find.txt"));
-    RunFind(Root, QFile::encodeName(FindList).constData());
-    Report.Add("scan_find_count_difference", "files found by only one of scan, find", N,
-               std::abs(CountLines(FindList) - Catalogue.AllSnippetList().Count()), "", 0);
-
-    // Each scan by a new catalogue, as at start-up; alternated with find, so that a change
-    // in the machine's load falls on both alike.
-    std::vector<double> ScanTimes;
-    std::vector<double> FindTimes;
-    for (int I = 0; I < 7; ++I) {
-        FindTimes.push_back(RunFind(Root, "/dev/null"));
-        TSnippetCatalogue Fresh;
-        Timer.start();
-        const bool Found = Fresh.ScanSnippetFiles(Root, FileMask);
-        ScanTimes.push_back(Milliseconds(Timer));
-        if (!Found)
-            qFatal("scan failed");
-    }
-    Report.Add("scan", "scan: search + sort + records, median", N, Median(ScanTimes), "ms");
-    Report.Add("find", "scan: find -iname '*.snippet', median", N, Median(FindTimes), "ms");
-    Report.Add("scan_find_ratio", "scan: scan / find", N, Median(ScanTimes) / Median(FindTimes), "",
-               TargetAt(N, {{100'000, 1.2}}));
-
-    Report.Add("load_average", "machine: load average over 1 minute", N, LoadAverage());
-    const int Passes = std::clamp(50'000 / N, 2, 10);
-    const TKeystrokeTimes Alone = TypeKeystrokes(Catalogue, Root, nullptr, Passes);
-
-    QTreeView View;
-    View.setModel(&Catalogue.TreeModel());
-    View.setSelectionModel(&Catalogue.SelectionModel());
-    TSnippetTreeDelegate Delegate(ImageList());
-    View.setItemDelegate(&Delegate);
-    View.setUniformRowHeights(true);
-    View.setRootIsDecorated(false);
-    View.setIndentation(19);
-    View.setIconSize(QSize(16, 16));
-    View.setHeaderHidden(true);
-    View.resize(345, 474);
-    View.show();
-    View.expandAll();
-    QApplication::processEvents();
-    const TKeystrokeTimes Shown = TypeKeystrokes(Catalogue, Root, &View, Passes);
-
-    Report.Add("keystroke_median",
-               QStringLiteral("keystroke: median of %1").arg(Shown.Total.size()), N,
-               Median(Shown.Total), "ms", TargetAt(N, {{10'000, 2}, {100'000, 16}}));
-    Report.Add("keystroke_p95", "keystroke: 95th percentile", N, Percentile(Shown.Total, 95), "ms");
-    Report.Add("keystroke_refresh_median", "  refresh (narrow, tree, select), median", N,
-               Median(Shown.Refresh), "ms");
-    Report.Add("keystroke_view_median", "  view (expand all, layout, paint), median", N,
-               Median(Shown.View), "ms");
-    Report.Add("keystroke_view_p95", "  view, 95th percentile", N, Percentile(Shown.View, 95),
-               "ms");
-    // The least any keystroke pays: the visible rows painted again, nothing else changed.
-    const double Repaint = MedianMilliseconds(100, [&] {
-        View.viewport()->update();
-        QApplication::processEvents();
-    });
-    Report.Add("repaint_median", "  repaint alone, nothing changed, median", N, Repaint, "ms");
-    Report.Add("keystroke_without_view_median", "  refresh with no view attached, median", N,
-               Median(Alone.Refresh), "ms");
-    Report.Add("narrowed_fewest", "  narrowed snippets, fewest", N, Shown.FewestSnippets);
-    Report.Add("narrowed_most", "  narrowed snippets, most", N, Shown.MostSnippets);
-}
 
 QList<int> SnippetCounts(const QStringList& Arguments)
 {
@@ -347,19 +27,27 @@ QList<int> SnippetCounts(const QStringList& Arguments)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int Argc, char** Argv)
 {
-    // The tree view needs a platform, not a display.
+    // The windows need a platform, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
+    TGuardedApplication Application(Argc, Argv);
     std::setlocale(LC_ALL, "");
+    // The expander's window keeps its placement as the program does: in directories of our own,
+    // every run starts from the same window and leaves nothing in the user's.
+    const QTemporaryDir Home;
+    for (const char* Variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+        qputenv(Variable, QFile::encodeName(Home.path()));
 
     TReport Report(QStringLiteral("Quillary"));
     MeasureSettingsAndTexts(Report);
     MeasureExpansion(Report);
     for (const int Count : SnippetCounts(Application.arguments()))
         MeasureCatalogue(Report, Count);
+    // After the catalogues: memory that the window freed, taken again by a catalogue, would be
+    // missing from its figures.
+    MeasureExpanderWindow(Report);
     Report.Print();
     return 0;
 }

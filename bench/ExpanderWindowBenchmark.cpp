@@ -1,13 +1,11 @@
-// Measures the expander's window with a large input: the template of 300 lines with 20 names
-// and the 10,000 values of the engine's figures (LargeTemplate.h). A change is one edit in the
-// values box with all that it sets off: the change handler, the expansion, the result pane's
-// update, and the layout and painting that follow. A program of its own, since both programs'
-// windows are named TMainForm. Prints a table for people, then one JSON line for machines.
+// The expander's window with a large input: the template of 300 lines with 20 names and the
+// 10,000 values of the engine's figures (LargeTemplate.h). A change is one edit in the values
+// box with all that it sets off: the change handler, the expansion, the result pane's update,
+// and the layout and painting that follow.
 
-#include "bench/BenchmarkReport.h"
 #include "bench/LargeTemplate.h"
+#include "bench/Measurements.h"
 #include "common/core/TextFile.h"
-#include "common/ui/GuardedApplication.h"
 #include "expander/engine/PlaceholderEngine.h"
 #include "expander/window/FormMain.h"
 #include "expander/window/PlainTextView.h"
@@ -19,7 +17,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <clocale>
+#include <functional>
+#include <vector>
 
 using namespace Fillora;
 
@@ -69,8 +68,8 @@ std::vector<double> TimeKeys(TMainForm& Form, int Key, const QString& Text)
     return Times;
 }
 
-// Key, label: which values, Format: the values as LargeValues makes them; Target: the budget
-// of a change.
+// Key: which values, for the keys of their rows; Label: the row of the paste; Format: the values
+// as LargeValues makes them; Target: the budget of a change.
 void MeasureValues(TReport& Report, const QString& Template, const QString& Key,
                    const QString& Label, const QString& Format, double Target)
 {
@@ -78,8 +77,8 @@ void MeasureValues(TReport& Report, const QString& Template, const QString& Key,
     Form.show();
     QApplication::processEvents();
     const QString Values = LargeValues(Format).join(u'\n');
-    Report.Add(Key + "_paste", Label + ": 10,000 values pasted", 0,
-               TimeChange([&] { ValuesBox(Form)->setPlainText(Values); }), "ms");
+    Report.Add(Key + "_paste", Label, 0, TimeChange([&] { ValuesBox(Form)->setPlainText(Values); }),
+               "ms");
     Report.Add(Key + "_result_lines", "  lines of the result", 0,
                ResultPane(Form)->Text().count(u'\n'));
 
@@ -110,6 +109,7 @@ void MeasureValues(TReport& Report, const QString& Template, const QString& Key,
                "ms");
 }
 
+// A key in the template collects its names again and puts them back as the values.
 void MeasureTemplateKeystroke(TReport& Report, const QString& Template)
 {
     TMainForm Form({Template});
@@ -121,31 +121,25 @@ void MeasureTemplateKeystroke(TReport& Report, const QString& Template)
         Pane->setTextCursor(QTextCursor(Pane->document()->findBlockByNumber(Line)));
         Times.push_back(TimeChange([&] { PressKey(Pane, Qt::Key_X, QStringLiteral("x")); }));
     }
-    Report.Add("template_keystroke_median", "template: character typed, values reset, median", 0,
+    Report.Add("template_keystroke_median", "expander window: key in the template, median", 0,
                Median(Times), "ms", ChangeTarget);
 }
 
 } // namespace
 
-int main(int Argc, char** Argv)
+void MeasureExpanderWindow(TReport& Report)
 {
-    // The windows need a platform, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TGuardedApplication Application(Argc, Argv);
-    std::setlocale(LC_ALL, "");
-
     QTemporaryDir Directory;
     const QString Template = Directory.filePath(QStringLiteral("large.snippet"));
     WriteUserFile(Template, LineForm(LargeTemplateLines()), TTextEncoding::Utf8);
 
-    TReport Report(QStringLiteral("Fillora"));
-    MeasureValues(Report, Template, QStringLiteral("plain"), QStringLiteral("plain values"),
+    Report.Add("load_average", "machine: load average over 1 minute", 0, LoadAverage());
+    MeasureValues(Report, Template, QStringLiteral("plain"),
+                  QStringLiteral("expander window: 10,000 plain values pasted"),
                   QStringLiteral("値%1"), ChangeTarget);
     // A "$" in every value: each copy is checked for placeholders that the values formed.
-    MeasureValues(Report, Template, QStringLiteral("dollar"), QStringLiteral("values with \"$$\""),
+    MeasureValues(Report, Template, QStringLiteral("dollar"),
+                  QStringLiteral("expander window: 10,000 \"$$\" values pasted"),
                   QStringLiteral("US$$%1"), ChangeTarget);
     MeasureTemplateKeystroke(Report, Template);
-    Report.Print();
-    return 0;
 }
