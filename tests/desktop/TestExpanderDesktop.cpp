@@ -3,6 +3,7 @@
 // runs no clipboard manager. Keys are pressed with xdotool; the clipboard is read with xclip.
 
 #include "tests/support/DesktopSession.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QProcess>

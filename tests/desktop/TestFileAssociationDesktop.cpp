@@ -6,6 +6,7 @@
 #include "expander/engine/ClassFileAssociation.h"
 #include "tests/support/DesktopSession.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

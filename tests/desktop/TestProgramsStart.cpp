@@ -5,6 +5,7 @@
 
 #include "tests/support/DesktopSession.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramUnderTest.h"
 
 #include <QDir>
 #include <QDirIterator>

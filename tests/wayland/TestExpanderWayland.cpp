@@ -2,6 +2,7 @@
 // program, copied fresh beside nothing of its own, inside the headless session of
 // scripts/wayland-session.sh, which runs no clipboard manager.
 
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/WaylandSession.h"
 
 #include <QProcess>
