@@ -5,12 +5,12 @@
 // keyword box and the count.
 
 #include "tests/support/DesktopSession.h"
+#include "tests/support/ExpanderUnderTest.h"
 #include "tests/support/ViewerUnderTest.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -386,26 +386,10 @@ void TestInputMethodDesktop::ExpanderLeavesCommitAndCancelToTheInputMethod()
 {
     TClipboardOwner Clipboard;
     QVERIFY(Clipboard.Copy(Sentinel));
-    QTemporaryDir Directory;
-    QVERIFY(Directory.isValid());
-    const QString Copy = CopyExecutable(qEnvironmentVariable("FILLORA_EXE"), Directory.path());
-    QVERIFY(!Copy.isEmpty());
-    const QString Template =
-        WriteFileBytes(Directory.filePath(QStringLiteral("letter.snippet")), "Dear ${name}.");
-    QProcess Expander;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    UseInputMethod(Environment);
-    Expander.setProcessEnvironment(Environment);
-    Expander.setProcessChannelMode(QProcess::ForwardedChannels);
-    Expander.start(Copy, {Template});
-    QVERIFY2(Expander.waitForStarted(DesktopTimeout), qPrintable(Expander.errorString()));
-    const auto Stop = qScopeGuard([&Expander] {
-        Expander.kill();
-        Expander.waitForFinished(DesktopTimeout);
-    });
-    const qint64 Pid = Expander.processId();
-    QVERIFY2(WaitFor([&] { return VisibleTopLevelWindowsOf(Pid).contains(ActiveWindow()); }),
-             "no active window");
+    TOnDesktop<TExpanderUnderTest> Expander;
+    UseInputMethod(Expander.Environment());
+    QCOMPARE(Expander.StartFor("Dear ${name}."), QString());
+    QVERIFY2(Expander.WaitForActiveWindow() != 0, "no active window");
 
     // A leaked Enter would copy "Dear さ." and close; a leaked Escape would close.
     QVERIFY(Xdotool({"key", "alt+p", "ctrl+a"}));
