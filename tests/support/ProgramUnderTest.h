@@ -42,11 +42,10 @@ public:
         // The programs know their directory from /proc/self/exe, which holds no symbolic links.
         : FRoot(QFileInfo(FDirectory.path()).canonicalFilePath())
     {
-        if (!FDirectory.isValid() || !QDir().mkpath(FilePath(QStringLiteral("program"))))
+        const QString CopyDirectory = FilePath(QStringLiteral("program"));
+        if (!FDirectory.isValid() || (Placement == FreshCopy && !QDir().mkpath(CopyDirectory)))
             qFatal("cannot prepare %s", qPrintable(FDirectory.path()));
-        FExecutable = Placement == InPlace
-                          ? Executable
-                          : CopyExecutable(Executable, FilePath(QStringLiteral("program")));
+        FExecutable = Placement == InPlace ? Executable : CopyExecutable(Executable, CopyDirectory);
         if (FExecutable.isEmpty())
             qFatal("cannot copy \"%s\"", qPrintable(Executable));
         FProcess.setProcessChannelMode(QProcess::MergedChannels);
