@@ -1,8 +1,17 @@
-# What the two test sessions share (desktop-session.sh, wayland-session.sh): starting daemons,
-# waiting for them, and stopping everything the session started. Sourced after say(), $root,
-# pids, command_pid, watchdog_pid and timeout_s are defined; it installs the clean-up traps.
+# What the two test sessions share (desktop-session.sh, wayland-session.sh): the session's root
+# with its own HOME and XDG directories, its watchdog and its private bus, starting daemons and
+# waiting for them, running COMMAND, and stopping everything the session started. Sourced after
+# $session (the script's name, which names its roots and its messages) and timeout_s are set; it
+# installs the clean-up traps.
 
 # shellcheck disable=SC2317  # the functions run from traps
+
+root=""
+pids=() # in start order; stopped in reverse
+command_pid=""
+watchdog_pid=""
+
+say() { echo "$session: $*" >&2; }
 
 # A zombie still answers kill -0, and PID 1 here does not reap orphans, so look at the state too.
 alive() {
@@ -127,6 +136,20 @@ fail() {
     exit 1
 }
 
+need_command() {
+    if [ $# -eq 0 ]; then
+        echo "usage: ${0##*/} COMMAND [ARGS...]" >&2
+        exit 2
+    fi
+}
+
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-packages.sh installs it)"
+    done
+}
+
 now_ms() {
     local t=${EPOCHREALTIME/./}
     echo $((t / 1000))
@@ -176,4 +199,83 @@ start_daemon() {
     shift
     "$@" </dev/null >"$root/$name.log" 2>&1 &
     pids+=($!)
+}
+
+# ctest ends a test that overran its time by killing all its processes at once, which leaves that
+# session's root behind; the next session removes it.
+remove_stale_roots() {
+    local stale owner args
+    for stale in "${TMPDIR:-/tmp}/$session".*; do
+        if [ ! -d "$stale" ] || [ ! -O "$stale" ]; then
+            continue
+        fi
+        # A root without a PID yet belongs to a session that is just starting.
+        owner=$(cat "$stale/session.pid" 2>/dev/null) || continue
+        [ -n "$owner" ] || continue
+        args=$(ps -o args= -p "$owner" 2>/dev/null) || args=""
+        [[ $args == *"$session"* ]] && continue
+        rm -rf "$stale"
+    done
+}
+
+# No trap runs on a SIGKILL to this script alone (a kill by timeout -s KILL or for memory), so a
+# watchdog outlives it and then stops whatever the session left. It starts no process while it
+# waits (a read with a time-out on a FIFO nobody writes), so that none is orphaned when it stops.
+start_watchdog() {
+    mkfifo "$root/watchdog.fifo"
+    (
+        exec {idle}<>"$root/watchdog.fifo"
+        while read -r stat </proc/$$/stat && [[ ${stat##*) } != Z* ]]; do
+            read -r -t 1 -u "$idle" || true
+        done
+        find_strays
+        if [ ${#stray_pids[@]} -gt 0 ]; then
+            kill -KILL "${stray_pids[@]}" 2>/dev/null || true
+        fi
+        rm -rf "$root"
+    ) </dev/null >/dev/null 2>&1 &
+    watchdog_pid=$!
+}
+
+# The session's root, with the HOME and XDG directories of the session's user, guarded by the
+# watchdog.
+open_session() {
+    remove_stale_roots
+    root=$(mktemp -d "${TMPDIR:-/tmp}/$session.XXXXXX")
+    echo $$ >"$root/session.pid"
+    export HOME="$root/home"
+    export XDG_RUNTIME_DIR="$root/runtime"
+    export XDG_CONFIG_HOME="$HOME/.config"
+    export XDG_DATA_HOME="$HOME/.local/share"
+    export XDG_CACHE_HOME="$HOME/.cache"
+    export XDG_STATE_HOME="$HOME/.local/state"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    export NO_AT_BRIDGE=1
+    start_watchdog
+}
+
+# Without a bus of our own Qt autolaunches one that outlives the session. --nofork rather than
+# --fork keeps the daemon our child: an orphan would be left as a zombie here.
+start_session_bus() {
+    local bus_address
+    start_with_report dbus-daemon bus_address \
+        dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3
+    export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+}
+
+# Runs COMMAND and exits with its status. It runs in the background so that a signal to this
+# script is handled at once rather than after COMMAND ends, and in its own process group so that
+# whatever it starts can be stopped too: the group may still hold programs that COMMAND left
+# behind, which cleanup stops.
+run_command() {
+    if { true <&0; } 2>/dev/null; then
+        setsid "$@" <&0 &
+    else
+        setsid "$@" </dev/null &
+    fi
+    command_pid=$!
+    local status=0
+    wait "$command_pid" || status=$?
+    exit "$status"
 }

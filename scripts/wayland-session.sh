@@ -9,76 +9,22 @@
 #
 # WAYLAND_SESSION_TIMEOUT (seconds, default 30) bounds the wait for each part to come up.
 
-# shellcheck disable=SC2317  # the clean-up functions run from traps
+# shellcheck disable=SC2317  # the readiness checks run from wait_until
 set -euo pipefail
 
-if [ $# -eq 0 ]; then
-    echo "usage: ${0##*/} COMMAND [ARGS...]" >&2
-    exit 2
-fi
-
+session=wayland-session
 timeout_s=${WAYLAND_SESSION_TIMEOUT:-30}
 here=$(cd "$(dirname "$0")" && pwd)
-root=""
-pids=() # in start order; stopped in reverse
-command_pid=""
-watchdog_pid=""
-display=""
-bus_address=""
-
-say() { echo "wayland-session: $*" >&2; }
 
 # shellcheck source=scripts/session-common.sh
 . "$(dirname "$(realpath "$0")")/session-common.sh"
 
+need_command "$@"
 portal_backend=$(ls /usr/lib/*/libexec/xdg-desktop-portal-kde 2>/dev/null | head -n 1) || true
 portal=/usr/libexec/xdg-desktop-portal
-for tool in dbus-daemon kwin_wayland busctl /usr/bin/python3 "$portal" "$portal_backend"; do
-    command -v "$tool" >/dev/null || fail "${tool:-xdg-desktop-portal-kde} is missing (scripts/install-packages.sh installs it)"
-done
-
-# ctest ends a test that overran its time by killing all its processes at once, which leaves that
-# session's root behind; the next session removes it.
-for stale in "${TMPDIR:-/tmp}"/wayland-session.*; do
-    if [ ! -d "$stale" ] || [ ! -O "$stale" ]; then
-        continue
-    fi
-    # A root without a PID yet belongs to a session that is just starting.
-    owner=$(cat "$stale/session.pid" 2>/dev/null) || continue
-    [ -n "$owner" ] || continue
-    args=$(ps -o args= -p "$owner" 2>/dev/null) || args=""
-    [[ $args == *wayland-session* ]] && continue
-    rm -rf "$stale"
-done
-
-root=$(mktemp -d "${TMPDIR:-/tmp}/wayland-session.XXXXXX")
-echo $$ >"$root/session.pid"
-export HOME="$root/home"
-export XDG_RUNTIME_DIR="$root/runtime"
-export XDG_CONFIG_HOME="$HOME/.config"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_CACHE_HOME="$HOME/.cache"
-export XDG_STATE_HOME="$HOME/.local/state"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-export NO_AT_BRIDGE=1
-
-# No trap runs on a SIGKILL to this script alone (a kill by timeout -s KILL or for memory), so a
-# watchdog outlives it and then stops whatever the session left. It starts no process while it
-# waits (a read with a time-out on a FIFO nobody writes), so that none is orphaned when it stops.
-mkfifo "$root/watchdog.fifo"
-(
-    exec {idle}<>"$root/watchdog.fifo"
-    while read -r stat </proc/$$/stat && [[ ${stat##*) } != Z* ]]; do
-        read -r -t 1 -u "$idle" || true
-    done
-    find_strays
-    if [ ${#stray_pids[@]} -gt 0 ]; then
-        kill -KILL "${stray_pids[@]}" 2>/dev/null || true
-    fi
-    rm -rf "$root"
-) </dev/null >/dev/null 2>&1 &
-watchdog_pid=$!
+require_tools dbus-daemon kwin_wayland busctl /usr/bin/python3 "$portal" \
+    "${portal_backend:-xdg-desktop-portal-kde}"
+open_session
 
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-session
@@ -87,11 +33,7 @@ export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-session
 unset DISPLAY XAUTHORITY QT_QPA_PLATFORMTHEME SESSION_MANAGER XDG_SESSION_DESKTOP DESKTOP_SESSION \
     DBUS_SESSION_BUS_ADDRESS
 
-# Without a bus of our own Qt autolaunches one that outlives the session. --nofork rather than
-# --fork keeps the daemon our child: an orphan would be left as a zombie here.
-start_with_report dbus-daemon bus_address \
-    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3
-export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+start_session_bus
 
 has_name() { busctl --user status "$1"; }
 
@@ -118,15 +60,4 @@ wait_until xdg-desktop-portal "${pids[-1]}" "$root/portal.log" has_name org.free
 start_daemon tray-watcher /usr/bin/python3 "$here/status-notifier-watcher.py"
 wait_until tray-watcher "${pids[-1]}" "$root/tray-watcher.log" has_name org.kde.StatusNotifierWatcher
 
-# COMMAND runs in the background so that a signal to this script is handled at once rather than
-# after COMMAND ends, and in its own process group so that whatever it starts can be stopped too.
-if { true <&0; } 2>/dev/null; then
-    setsid "$@" <&0 &
-else
-    setsid "$@" </dev/null &
-fi
-command_pid=$!
-status=0
-wait "$command_pid" || status=$?
-# The group may still hold programs that COMMAND left behind; cleanup stops them.
-exit "$status"
+run_command "$@"

@@ -3,15 +3,12 @@
 // runs no clipboard manager. Keys are pressed with xdotool; the clipboard is read with xclip.
 
 #include "tests/support/DesktopSession.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/ExpanderUnderTest.h"
 
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-
-namespace {} // namespace
 
 class TestExpanderDesktop : public QObject
 {
@@ -36,24 +33,9 @@ void TestExpanderDesktop::initTestCase()
 void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
 {
     const QString Expected = QStringLiteral("Dear 佐藤,\nbye\n");
-    QTemporaryDir Directory;
-    QVERIFY(Directory.isValid());
-    const QString Copy = CopyExecutable(qEnvironmentVariable("FILLORA_EXE"), Directory.path());
-    QVERIFY(!Copy.isEmpty());
-    const QString Template = WriteFileBytes(Directory.filePath(QStringLiteral("letter.snippet")),
-                                            "Dear ${name},\nbye\n");
-
-    QProcess Expander;
-    Expander.setProcessChannelMode(QProcess::ForwardedChannels);
-    Expander.start(Copy, {Template});
-    QVERIFY2(Expander.waitForStarted(DesktopTimeout), qPrintable(Expander.errorString()));
-    const auto Stop = qScopeGuard([&Expander] {
-        Expander.kill();
-        Expander.waitForFinished(DesktopTimeout);
-    });
-    const qint64 Pid = Expander.processId();
-    QVERIFY2(WaitFor([&] { return VisibleTopLevelWindowsOf(Pid).contains(ActiveWindow()); }),
-             "no active window");
+    TOnDesktop<TExpanderUnderTest> Expander;
+    QCOMPARE(Expander.StartFor("Dear ${name},\nbye\n"), QString());
+    QVERIFY2(Expander.WaitForActiveWindow() != 0, "no active window");
 
     // The values box by its access key, its one name replaced by a value, then Copy by its own.
     QVERIFY(Xdotool({"key", "alt+p", "ctrl+a"}));
@@ -61,9 +43,8 @@ void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
     // machine a short delay lets the program read the second mapping before the first key.
     QVERIFY(Xdotool({"type", "--delay", "250", QStringLiteral("佐藤")}));
     QVERIFY(Xdotool({"key", "alt+c"}));
-    QVERIFY2(WaitFor([&] { return VisibleTopLevelWindowsOf(Pid).isEmpty(); }),
-             "window still shown");
-    QVERIFY(Expander.state() == QProcess::Running);
+    QVERIFY2(WaitFor([&] { return Expander.Windows().isEmpty(); }), "window still shown");
+    QVERIFY(Expander.Running());
     QCOMPARE(ClipboardText(), Expected);
 
     // -quiet keeps xclip in the foreground, serving the clipboard until the test ends.
@@ -75,10 +56,9 @@ void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
     });
     Other.write("other");
     Other.closeWriteChannel();
-    QVERIFY2(WaitFor([&] { return Expander.state() == QProcess::NotRunning; }),
-             "still running after xclip copied");
-    QCOMPARE(Expander.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Expander.exitCode(), 0);
+    QVERIFY2(WaitFor([&] { return !Expander.Running(); }), "still running after xclip copied");
+    QCOMPARE(Expander.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Expander.Process().exitCode(), 0);
     QCOMPARE(ClipboardText(), QStringLiteral("other"));
 }
 

@@ -6,6 +6,7 @@
 #include "expander/engine/ClassFileAssociation.h"
 #include "tests/support/DesktopSession.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -113,17 +114,15 @@ void TestFileAssociationDesktop::DesktopOpensTheExpander()
     QCOMPARE(Output(Environment, Xdg, {"query", "filetype", File}).section(u';', 0, 0), Type);
     QCOMPARE(Output(Environment, Xdg, {"query", "default", Type}), EntryId);
 
-    QProcess Open;
-    Open.setProcessEnvironment(Environment);
-    Open.start(QStringLiteral("xdg-open"), {File});
+    TProgramUnderTest Open(QStringLiteral("xdg-open"), TProgramUnderTest::InPlace);
+    Open.Environment() = Environment;
+    QCOMPARE(Open.Start({File}), QString());
     qint64 Pid = 0;
     const auto Stop = qScopeGuard([&] {
         if (Pid > 0)
             ::kill(static_cast<pid_t>(Pid), SIGKILL);
         // Without a desktop xdg-open waits for the program it started.
-        if (!Open.waitForFinished(DesktopTimeout))
-            Open.kill();
-        Open.waitForFinished();
+        Open.WaitForEnd();
     });
     QVERIFY2(WaitFor([&] {
                  const QList<qint64> Running = ProcessesRunning(Expander);

@@ -5,13 +5,12 @@
 // keyword box and the count.
 
 #include "tests/support/DesktopSession.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/ExpanderUnderTest.h"
+#include "tests/support/ViewerUnderTest.h"
 
 #include <QDir>
-#include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,12 +42,10 @@ QString Body(const QString& Title)
     return Title + QStringLiteral("の本文");
 }
 
-QProcessEnvironment InputMethodEnvironment()
+void UseInputMethod(QProcessEnvironment& Environment)
 {
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("fcitx"));
     Environment.insert(QStringLiteral("XMODIFIERS"), QStringLiteral("@im=fcitx"));
-    return Environment;
 }
 
 bool BusNameOwned(const QString& Name)
@@ -150,12 +147,6 @@ private:
     QProcess FProcess;
 };
 
-struct TNarrowing
-{
-    QString Word1;
-    QString Found;
-};
-
 // Romaji pressed a key at a time, then Keys. One xdotool "key": its "type" would take every
 // word after it as text.
 QStringList Press(const QString& Romaji, const QStringList& Keys = {})
@@ -172,54 +163,30 @@ QStringList Commit(const QString& Romaji)
     return Press(Romaji, {"Return"});
 }
 
-// A viewer copied beside its own INI, not resident, so that an Escape that reaches an empty box
-// ends it, over a library of one-kana titles.
-class TViewer
+// A viewer, not resident, so that an Escape that reaches an empty box ends it, over a library of
+// one-kana titles.
+class TViewer : public TOnDesktop<TViewerUnderTest>
 {
 public:
-    TViewer() : FLibrary(FDirectory.filePath(QStringLiteral("library")))
+    TViewer()
     {
-        QDir().mkpath(FLibrary);
         for (const QString& Title : Kana)
-            WriteFileBytes(FLibrary + QLatin1Char('/') + Title + QStringLiteral(".snippet"),
-                           Body(Title).toUtf8());
-        WriteFileBytes(FLibrary + QStringLiteral("/かき きく.snippet"), "two words");
+            AddSnippet(Title + QStringLiteral(".snippet"), Body(Title).toUtf8());
+        AddSnippet(QStringLiteral("かき きく.snippet"), "two words");
+        SetSetting(QStringLiteral("TrayIcon"), QStringLiteral("0"));
+        UseInputMethod(Environment());
     }
 
-    ~TViewer()
+    // Empty when its window has come up with the focus and narrowed, and the input method
+    // composes in it; otherwise why not.
+    QString StartComposing()
     {
-        if (FPid == 0)
-            return;
-        FProcess.kill();
-        FProcess.waitForFinished(DesktopTimeout);
-        WaitFor([this] { return SearchWindows({"--pid", QString::number(FPid)}).isEmpty(); });
-    }
-
-    // Empty when its window has come up with the focus and narrowed; otherwise why not.
-    QString Start()
-    {
-        const QString Built = qEnvironmentVariable("QUILLARY_EXE");
-        const QString Copy = CopyExecutable(Built, FDirectory.path());
-        if (Copy.isEmpty())
-            return "cannot copy QUILLARY_EXE = " + Built;
-        WriteFileBytes(Copy + QStringLiteral(".ini"), QStringLiteral("[Setting]\n"
-                                                                     "BaseDirectory=%1\n"
-                                                                     "FileMask=*.snippet\n"
-                                                                     "TrayIcon=0\n")
-                                                          .arg(FLibrary)
-                                                          .toUtf8());
-        QProcessEnvironment Environment = InputMethodEnvironment();
-        Environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                           QStringLiteral("quillary.narrowing.info=true"));
-        FProcess.setProgram(Copy);
-        FProcess.setProcessEnvironment(Environment);
-        FProcess.start();
-        if (!FProcess.waitForStarted(DesktopTimeout))
-            return FProcess.errorString();
-        FPid = FProcess.processId();
+        const QString Failure = Start();
+        if (!Failure.isEmpty())
+            return Failure;
         if (!WaitFor([this] {
-                return !Running() || (!Narrowings().isEmpty() &&
-                                      VisibleTopLevelWindowsOf(FPid).contains(ActiveWindow()));
+                return !Running() ||
+                       (!Narrowings().isEmpty() && Windows().contains(ActiveWindow()));
             }) ||
             !Running())
             return QStringLiteral("no active window");
@@ -240,27 +207,8 @@ public:
         return QString();
     }
 
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
-    bool Shown() const { return VisibleTopLevelWindowsOf(FPid).contains(FWindow); }
+    bool Shown() const { return Windows().contains(FWindow); }
     quint64 Window() const { return FWindow; }
-
-    // Every narrowing logged so far, oldest first.
-    const QList<TNarrowing>& Narrowings()
-    {
-        // quillary.narrowing: keywords: "か" "" found: 1 件
-        static const QRegularExpression Line(
-            QStringLiteral("keywords: \"(.*)\" \"(.*)\" found: (.*)$"));
-        FError += FProcess.readAllStandardError();
-        qsizetype End = 0;
-        while ((End = FError.indexOf('\n')) >= 0) {
-            const QString Text = QString::fromUtf8(FError.left(End));
-            FError.remove(0, End + 1);
-            const QRegularExpressionMatch Match = Line.match(Text);
-            if (Match.hasMatch())
-                FNarrowings.append({Match.captured(1), Match.captured(3)});
-        }
-        return FNarrowings;
-    }
 
     // Waits for the narrowing by Word1 that Keys bring, after those logged before; the keywords
     // of the narrowings meanwhile, the last one Word1 unless it did not come.
@@ -270,22 +218,17 @@ public:
         if (!Xdotool(Keys))
             return {QStringLiteral("xdotool failed")};
         WaitFor([&] {
-            return !Running() || (Narrowings().size() > From && Narrowings().last().Word1 == Word1);
+            const QList<TNarrowing> All = Narrowings();
+            return !Running() || (All.size() > From && All.last().Word1 == Word1);
         });
         QStringList Words;
-        for (qsizetype Index = From; Index < Narrowings().size(); ++Index)
-            Words.append(Narrowings()[Index].Word1);
+        for (const TNarrowing& Narrowing : Narrowings().mid(From))
+            Words.append(Narrowing.Word1);
         return Words;
     }
 
 private:
-    QTemporaryDir FDirectory;
-    QString FLibrary;
-    QProcess FProcess;
-    qint64 FPid = 0;
     quint64 FWindow = 0;
-    QByteArray FError;
-    QList<TNarrowing> FNarrowings;
 };
 
 // The window's client origin on the screen.
@@ -349,7 +292,7 @@ void TestInputMethodDesktop::CompositionNarrowsOnlyOnceCommittedAndItsEnterCopie
     TClipboardOwner Clipboard;
     QVERIFY(Clipboard.Copy(Sentinel));
     TViewer Viewer;
-    QCOMPARE(Viewer.Start(), QString());
+    QCOMPARE(Viewer.StartComposing(), QString());
 
     QCOMPARE(Viewer.NarrowingAfter(Commit(QStringLiteral("kaki")), QStringLiteral("かき")),
              QStringList{QStringLiteral("かき")});
@@ -370,7 +313,7 @@ void TestInputMethodDesktop::CompositionNarrowsOnlyOnceCommittedAndItsEnterCopie
 void TestInputMethodDesktop::EscapeCancelsTheCompositionAlone()
 {
     TViewer Viewer;
-    QCOMPARE(Viewer.Start(), QString());
+    QCOMPARE(Viewer.StartComposing(), QString());
     QCOMPARE(Viewer.NarrowingAfter(Commit(QStringLiteral("ka")), QStringLiteral("か")),
              QStringList{QStringLiteral("か")});
 
@@ -393,7 +336,7 @@ void TestInputMethodDesktop::EscapeCancelsTheCompositionAlone()
 void TestInputMethodDesktop::FullWidthSpaceSeparatesKeywords()
 {
     TViewer Viewer;
-    QCOMPARE(Viewer.Start(), QString());
+    QCOMPARE(Viewer.StartComposing(), QString());
     QCOMPARE(Viewer.NarrowingAfter(Commit(QStringLiteral("kaki")), QStringLiteral("かき")),
              QStringList{QStringLiteral("かき")});
     const QString Words = QStringLiteral("かき\u3000きく");
@@ -413,7 +356,7 @@ void TestInputMethodDesktop::DoubleClickThatCommitsUsesTheNodeClicked()
     TClipboardOwner Clipboard;
     QVERIFY(Clipboard.Copy(Sentinel));
     TViewer Viewer;
-    QCOMPARE(Viewer.Start(), QString());
+    QCOMPARE(Viewer.StartComposing(), QString());
     // Below the keyword boxes, a few rows into the tree.
     const QPoint Position = ClientOrigin(Viewer.Window()) + QPoint(75, 121);
     QVERIFY(Xdotool(DoubleClickAt(Position)));
@@ -443,24 +386,10 @@ void TestInputMethodDesktop::ExpanderLeavesCommitAndCancelToTheInputMethod()
 {
     TClipboardOwner Clipboard;
     QVERIFY(Clipboard.Copy(Sentinel));
-    QTemporaryDir Directory;
-    QVERIFY(Directory.isValid());
-    const QString Copy = CopyExecutable(qEnvironmentVariable("FILLORA_EXE"), Directory.path());
-    QVERIFY(!Copy.isEmpty());
-    const QString Template =
-        WriteFileBytes(Directory.filePath(QStringLiteral("letter.snippet")), "Dear ${name}.");
-    QProcess Expander;
-    Expander.setProcessEnvironment(InputMethodEnvironment());
-    Expander.setProcessChannelMode(QProcess::ForwardedChannels);
-    Expander.start(Copy, {Template});
-    QVERIFY2(Expander.waitForStarted(DesktopTimeout), qPrintable(Expander.errorString()));
-    const auto Stop = qScopeGuard([&Expander] {
-        Expander.kill();
-        Expander.waitForFinished(DesktopTimeout);
-    });
-    const qint64 Pid = Expander.processId();
-    QVERIFY2(WaitFor([&] { return VisibleTopLevelWindowsOf(Pid).contains(ActiveWindow()); }),
-             "no active window");
+    TOnDesktop<TExpanderUnderTest> Expander;
+    UseInputMethod(Expander.Environment());
+    QCOMPARE(Expander.StartFor("Dear ${name}."), QString());
+    QVERIFY2(Expander.WaitForActiveWindow() != 0, "no active window");
 
     // A leaked Enter would copy "Dear さ." and close; a leaked Escape would close.
     QVERIFY(Xdotool({"key", "alt+p", "ctrl+a"}));

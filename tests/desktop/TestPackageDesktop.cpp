@@ -6,6 +6,7 @@
 
 #include "tests/support/DesktopSession.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramUnderTest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,33 +62,14 @@ struct TNewUser
         Environment.insert(QStringLiteral("BROWSER"), QStringLiteral("no-such-browser"));
         Environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     }
-};
 
-// A program started for a test; killed when the test leaves, so that a failed check leaves
-// nothing running into the next one.
-class TStartedProgram
-{
-public:
-    TStartedProgram(const QString& Executable, const QStringList& Arguments,
-                    const QProcessEnvironment& Environment, const QString& WorkingDirectory)
+    // Empty once Program runs as this user does, in the home; otherwise why it does not.
+    QString Start(TProgramUnderTest& Program, const QStringList& Arguments = {}) const
     {
-        FProcess.setProgram(Executable);
-        FProcess.setArguments(Arguments);
-        FProcess.setProcessEnvironment(Environment);
-        FProcess.setWorkingDirectory(WorkingDirectory);
-        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-        FProcess.start();
+        Program.Environment() = Environment;
+        Program.Process().setWorkingDirectory(Home.path());
+        return Program.Start(Arguments);
     }
-    ~TStartedProgram()
-    {
-        FProcess.kill();
-        FProcess.waitForFinished(DesktopTimeout);
-    }
-    QProcess& Process() { return FProcess; }
-    bool Running() const { return FProcess.state() == QProcess::Running; }
-
-private:
-    QProcess FProcess;
 };
 
 const QString ViewerTitle = QStringLiteral("Quillary");
@@ -109,7 +91,7 @@ private slots:
 private:
     QString Bin(const QString& Program) const { return FRoot.filePath("usr/bin/" + Program); }
     // Waits for the viewer's main window; empty when it is there, otherwise what went wrong.
-    static QString ViewerWindowShown(TStartedProgram& Viewer);
+    static QString ViewerWindowShown(TProgramUnderTest& Viewer);
 
     QTemporaryDir FRoot;
 };
@@ -133,10 +115,8 @@ void TestPackageDesktop::initTestCase()
         0);
 }
 
-QString TestPackageDesktop::ViewerWindowShown(TStartedProgram& Viewer)
+QString TestPackageDesktop::ViewerWindowShown(TProgramUnderTest& Viewer)
 {
-    if (!Viewer.Process().waitForStarted(DesktopTimeout))
-        return Viewer.Process().errorString();
     if (!WaitFor([&] {
             return !Viewer.Running() || !VisibleTopLevelWindowsTitled(ViewerTitle).isEmpty();
         }))
@@ -168,16 +148,12 @@ void TestPackageDesktop::ViewerKeepsItsFilesWhereItsLayoutSays()
 
     TNewUser User(FRoot.path());
     QVERIFY(User.Home.isValid());
-    QTemporaryDir PortableDirectory;
-    QVERIFY(PortableDirectory.isValid());
-    // The program knows its directory from /proc/self/exe, which holds no symbolic links.
-    const QString CopyPath = QFileInfo(PortableDirectory.path()).canonicalFilePath();
-    QString Executable = Bin(QStringLiteral("Quillary"));
-    if (Portable) {
-        Executable = CopyExecutable(Executable, CopyPath);
-        QVERIFY(!Executable.isEmpty());
+    TOnDesktop<TProgramUnderTest> Viewer(Bin(QStringLiteral("Quillary")),
+                                         Portable ? TProgramUnderTest::FreshCopy
+                                                  : TProgramUnderTest::InPlace);
+    const QString CopyPath = QFileInfo(Viewer.Executable()).path();
+    if (Portable)
         WriteFileBytes(CopyPath + QStringLiteral("/Quillary.ini"), QByteArray());
-    }
     const auto Resolved = [&](QString Path) {
         return Path.replace(QLatin1String("%c"), User.ConfigHome())
             .replace(QLatin1String("%d"), User.DataHome())
@@ -185,7 +161,7 @@ void TestPackageDesktop::ViewerKeepsItsFilesWhereItsLayoutSays()
     };
     const QStringList PackageFiles = Contents(FRoot.path());
 
-    TStartedProgram Viewer(Executable, {}, User.Environment, User.Home.path());
+    QCOMPARE(User.Start(Viewer), QString());
     const QString Failure = ViewerWindowShown(Viewer);
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
 
@@ -208,10 +184,12 @@ void TestPackageDesktop::InstalledViewerFindsItsHelpGuide()
 {
     TNewUser User(FRoot.path());
     QVERIFY(User.Home.isValid());
-    TStartedProgram Viewer(Bin(QStringLiteral("Quillary")), {}, User.Environment, User.Home.path());
+    TOnDesktop<TProgramUnderTest> Viewer(Bin(QStringLiteral("Quillary")),
+                                         TProgramUnderTest::InPlace);
+    QCOMPARE(User.Start(Viewer), QString());
     const QString Failure = ViewerWindowShown(Viewer);
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
-    const qint64 Pid = Viewer.Process().processId();
+    const qint64 Pid = Viewer.Pid();
     const QSet<quint64> Main = VisibleTopLevelWindowsTitled(ViewerTitle);
     QCOMPARE(Main.size(), 1);
 
@@ -254,7 +232,8 @@ void TestPackageDesktop::DesktopOpensSnippetFilesWithTheExpander()
         WriteFileBytes(User.Home.filePath(QStringLiteral("x.snippet")), "Hello ${who}!\n");
     const QString Expander = Bin(QStringLiteral("Fillora"));
 
-    TStartedProgram Open(QStringLiteral("xdg-open"), {File}, User.Environment, User.Home.path());
+    TProgramUnderTest Open(QStringLiteral("xdg-open"), TProgramUnderTest::InPlace);
+    QCOMPARE(User.Start(Open, {File}), QString());
     qint64 Pid = 0;
     const auto Stop = qScopeGuard([&] {
         if (Pid > 0)

@@ -5,14 +5,13 @@
 
 #include "tests/support/DesktopSession.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramUnderTest.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,35 +64,22 @@ void TestProgramsStart::FirstStartShowsWindowAndWritesOnlyInTheHome()
     const QString Built = qEnvironmentVariable(qPrintable(ExecutableVariable));
     QVERIFY2(QFileInfo(Built).isExecutable(), qPrintable(ExecutableVariable + " = " + Built));
 
-    QTemporaryDir ProgramDirectory;
-    QVERIFY(ProgramDirectory.isValid());
     // Started from elsewhere, so that files written to the working directory show.
     QTemporaryDir Elsewhere;
     QVERIFY(Elsewhere.isValid());
-    const QString Copy = CopyExecutable(Built, ProgramDirectory.path());
-    QVERIFY(!Copy.isEmpty());
+    TOnDesktop<TProgramUnderTest> Program(Built);
     QVERIFY(VisibleTopLevelWindowsTitled(Title).isEmpty());
 
-    QProcess Program;
-    Program.setProgram(Copy);
-    Program.setWorkingDirectory(Elsewhere.path());
-    Program.setProcessChannelMode(QProcess::ForwardedChannels);
-    Program.start();
-    QVERIFY2(Program.waitForStarted(DesktopTimeout), qPrintable(Program.errorString()));
-    // A failed check must not leave the program running into the next row.
-    const auto Stop = qScopeGuard([&Program] {
-        Program.kill();
-        Program.waitForFinished(DesktopTimeout);
-    });
+    Program.Process().setWorkingDirectory(Elsewhere.path());
+    QCOMPARE(Program.Start(), QString());
 
     const auto WindowShownOrProgramEnded = [&] {
-        return Program.state() != QProcess::Running ||
-               !VisibleTopLevelWindowsTitled(Title).isEmpty();
+        return !Program.Running() || !VisibleTopLevelWindowsTitled(Title).isEmpty();
     };
     QVERIFY2(WaitFor(WindowShownOrProgramEnded), qPrintable("no window titled " + Title));
-    QVERIFY2(Program.state() == QProcess::Running,
+    QVERIFY2(Program.Running(),
              qPrintable(QStringLiteral("ended before its window appeared, exit code %1")
-                            .arg(Program.exitCode())));
+                            .arg(Program.Process().exitCode())));
     QCOMPARE(VisibleTopLevelWindowsTitled(Title).size(), 1);
 
     // The program writes its files while its window is created, so they are there by now.
@@ -109,17 +95,17 @@ void TestProgramsStart::FirstStartShowsWindowAndWritesOnlyInTheHome()
             QVERIFY2(Written.contains(Expected), qPrintable(Path + ": no line " + Expected));
         }
     }
-    const auto Entries = [](const QTemporaryDir& Directory) {
-        return QDir(Directory.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const auto Entries = [](const QString& Directory) {
+        return QDir(Directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    QCOMPARE(Entries(Elsewhere), QStringList());
-    QCOMPARE(Entries(ProgramDirectory), QStringList{QFileInfo(Copy).fileName()});
+    const QFileInfo Copy(Program.Executable());
+    QCOMPARE(Entries(Elsewhere.path()), QStringList());
+    QCOMPARE(Entries(Copy.path()), QStringList{Copy.fileName()});
 
     // A desktop session ends its programs with TERM when the user logs out.
-    Program.terminate();
-    QVERIFY2(Program.waitForFinished(DesktopTimeout), "still running after TERM");
-    QCOMPARE(ProcessesRunning(Copy), QList<qint64>());
+    Program.Process().terminate();
+    QVERIFY2(Program.WaitForEnd(), "still running after TERM");
+    QCOMPARE(ProcessesRunning(Copy.filePath()), QList<qint64>());
     QVERIFY(WaitFor([&] { return VisibleTopLevelWindowsTitled(Title).isEmpty(); }));
 }
 
@@ -156,21 +142,13 @@ void TestProgramsStart::FirstStartFillsTheSnippetDirectoryWithTheExamples()
     const QString Snippets = Home.filePath(QStringLiteral("data/Quillary/snippet"));
 
     for (const QStringList& Expected : {Examples, QStringList()}) {
-        QProcess Program;
-        Program.setProgram(Built);
-        Program.setProcessEnvironment(Environment);
-        Program.setProcessChannelMode(QProcess::ForwardedChannels);
-        Program.start();
-        QVERIFY2(Program.waitForStarted(DesktopTimeout), qPrintable(Program.errorString()));
-        const auto Stop = qScopeGuard([&Program] {
-            Program.kill();
-            Program.waitForFinished(DesktopTimeout);
-        });
-        QVERIFY2(WaitFor([&] { return !VisibleTopLevelWindowsOf(Program.processId()).isEmpty(); }),
-                 "no window");
+        TOnDesktop<TProgramUnderTest> Program(Built, TProgramUnderTest::InPlace);
+        Program.Environment() = Environment;
+        QCOMPARE(Program.Start(), QString());
+        QVERIFY2(WaitFor([&] { return !Program.Windows().isEmpty(); }), "no window");
         QCOMPARE(FilesBelow(Snippets), Expected);
-        Program.terminate();
-        QVERIFY(Program.waitForFinished(DesktopTimeout));
+        Program.Process().terminate();
+        QVERIFY(Program.WaitForEnd());
         // The user deletes every example.
         QVERIFY(QDir(Snippets).removeRecursively() && QDir().mkpath(Snippets));
     }

@@ -5,6 +5,7 @@
 // by another user's process as the test decides.
 
 #include "tests/support/DesktopSession.h"
+#include "tests/support/ViewerUnderTest.h"
 #include "viewer/command/ViewerChannel.h"
 
 #include <QDir>
@@ -19,106 +20,22 @@ using namespace Quillary;
 
 namespace {
 
-// A command's end as a shell sees it.
-struct TCommandResult
-{
-    int ExitCode = -1; // -1 when it did not end by itself
-    QString Output;
-    QString Errors;
-};
-
 // The user the other-user test asks as.
 constexpr uid_t Nobody = 65534;
 
-// A portable copy of the viewer, resident, with its own INI file and runtime directory.
-class TViewer
+// A resident viewer with a runtime directory of its own, where its socket lies.
+class TViewer : public TOnDesktop<TViewerUnderTest>
 {
 public:
     TViewer()
     {
-        if (!FDirectory.isValid() || !QDir().mkpath(Library()) || !QDir().mkpath(Runtime()) ||
-            chmod(QFile::encodeName(Runtime()).constData(), 0700) != 0)
-            qFatal("cannot prepare %s", qPrintable(FDirectory.path()));
-        FExecutable = CopyExecutable(qEnvironmentVariable("QUILLARY_EXE"), FDirectory.path());
-        WriteFileBytes(
-            FExecutable + QStringLiteral(".ini"),
-            QStringLiteral("[Setting]\nBaseDirectory=%1\nTrayIcon=1\n").arg(Library()).toUtf8());
-        FEnvironment = QProcessEnvironment::systemEnvironment();
-        FEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
+        if (!QDir().mkpath(Runtime()) || chmod(QFile::encodeName(Runtime()).constData(), 0700) != 0)
+            qFatal("cannot create %s", qPrintable(Runtime()));
+        SetSetting(QStringLiteral("TrayIcon"), QStringLiteral("1"));
+        Environment().insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
     }
 
-    ~TViewer()
-    {
-        if (FProcess.state() == QProcess::NotRunning)
-            return;
-        const qint64 Pid = FProcess.processId();
-        FProcess.kill();
-        FProcess.waitForFinished(DesktopTimeout);
-        WaitFor([Pid] { return SearchWindows({"--pid", QString::number(Pid)}).isEmpty(); });
-    }
-
-    QString Executable() const { return FExecutable; }
-    QString Runtime() const { return FDirectory.filePath(QStringLiteral("runtime")); }
-    QString Library() const { return FDirectory.filePath(QStringLiteral("library")); }
-    QString ErrorLog() const { return FDirectory.filePath(QStringLiteral("viewer.log")); }
-    const QProcessEnvironment& Environment() const { return FEnvironment; }
-
-    // Starts the copy as the viewer, with Arguments; true once it runs.
-    bool Start(const QStringList& Arguments = {})
-    {
-        FProcess.setProgram(FExecutable);
-        FProcess.setArguments(Arguments);
-        FProcess.setProcessEnvironment(FEnvironment);
-        FProcess.setStandardOutputFile(QProcess::nullDevice());
-        FProcess.setStandardErrorFile(ErrorLog());
-        FProcess.start();
-        return FProcess.waitForStarted(DesktopTimeout);
-    }
-
-    // As a key the desktop binds runs it, in the viewer's own environment.
-    TCommandResult Run(const QStringList& Arguments) const
-    {
-        return RunCommand(FExecutable, Arguments, FEnvironment);
-    }
-
-    static TCommandResult RunCommand(const QString& Program, const QStringList& Arguments,
-                                     const QProcessEnvironment& Environment)
-    {
-        QProcess Command;
-        Command.setProcessEnvironment(Environment);
-        Command.start(Program, Arguments);
-        TCommandResult Result;
-        if (!Command.waitForFinished(DesktopTimeout)) {
-            Command.kill();
-            Command.waitForFinished();
-        } else if (Command.exitStatus() == QProcess::NormalExit)
-            Result.ExitCode = Command.exitCode();
-        Result.Output = QString::fromLocal8Bit(Command.readAllStandardOutput());
-        Result.Errors = QString::fromLocal8Bit(Command.readAllStandardError());
-        return Result;
-    }
-
-    qint64 Pid() const { return FProcess.processId(); }
-    QSet<quint64> Windows() const { return VisibleTopLevelWindowsOf(Pid()); }
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
-    bool EndedNormally() const
-    {
-        return !Running() && FProcess.exitStatus() == QProcess::NormalExit &&
-               FProcess.exitCode() == 0;
-    }
-    void Crash() { FProcess.kill(); }
-    bool WaitForEnd() { return FProcess.waitForFinished(DesktopTimeout); }
-
-    // Its one window once it is shown and has the focus; 0 when none comes.
-    quint64 WaitForActiveWindow() const
-    {
-        quint64 Active = 0;
-        WaitFor([&] {
-            Active = ActiveWindow();
-            return !Running() || Windows().contains(Active);
-        });
-        return Running() && Windows() == QSet<quint64>{Active} ? Active : 0;
-    }
+    QString Runtime() const { return FilePath(QStringLiteral("runtime")); }
 
     // The socket file it listens on; empty while there is none.
     QString SocketPath() const
@@ -126,12 +43,6 @@ public:
         const QStringList Sockets = QDir(Runtime()).entryList({"Quillary-*.socket"}, QDir::System);
         return Sockets.size() == 1 ? Runtime() + QLatin1Char('/') + Sockets.first() : QString();
     }
-
-private:
-    QTemporaryDir FDirectory;
-    QString FExecutable;
-    QProcessEnvironment FEnvironment;
-    QProcess FProcess;
 };
 
 } // namespace
@@ -191,7 +102,7 @@ void TestViewerCommandDesktop::AnswersWithoutDisplay()
     TViewer Viewer;
     QProcessEnvironment Environment = Viewer.Environment();
     Environment.remove(QStringLiteral("DISPLAY"));
-    const TCommandResult Result = TViewer::RunCommand(Viewer.Executable(), Arguments, Environment);
+    const TCommandResult Result = RunCommand(Viewer.Executable(), Arguments, Environment);
     QCOMPARE(Result.ExitCode, ExitCode);
     QCOMPARE(Result.Output.isEmpty(), Output.isEmpty());
     for (const QString& Text : Output)
@@ -205,7 +116,7 @@ void TestViewerCommandDesktop::AnswersWithoutDisplay()
 void TestViewerCommandDesktop::TogglesShowsAndEndsRunningViewer()
 {
     TViewer Viewer;
-    QVERIFY(Viewer.Start());
+    QCOMPARE(Viewer.Start(), QString());
     const quint64 Window = Viewer.WaitForActiveWindow();
     QVERIFY2(Window != 0, "no window");
 
@@ -248,15 +159,15 @@ void TestViewerCommandDesktop::StartsViewerWhenNoneRuns()
     TViewer Viewer;
     if (AfterCrash) {
         // The crashed viewer's socket file stays behind, with nobody listening.
-        QVERIFY(Viewer.Start());
+        QCOMPARE(Viewer.Start(), QString());
         QVERIFY(WaitFor([&] { return !Viewer.SocketPath().isEmpty(); }));
-        Viewer.Crash();
+        Viewer.Process().kill();
         QVERIFY(Viewer.WaitForEnd());
         QVERIFY(!Viewer.SocketPath().isEmpty());
     }
 
     // The command itself becomes the viewer.
-    QVERIFY(Viewer.Start({Option}));
+    QCOMPARE(Viewer.Start({Option}), QString());
     const quint64 Window = Viewer.WaitForActiveWindow();
     QVERIFY2(Window != 0, "no window");
 
@@ -272,11 +183,11 @@ void TestViewerCommandDesktop::StartsViewerWhenNoneRuns()
 void TestViewerCommandDesktop::EachIniFileHasItsOwnViewer()
 {
     TViewer First;
-    QVERIFY(First.Start());
+    QCOMPARE(First.Start(), QString());
     const quint64 FirstWindow = First.WaitForActiveWindow();
     QVERIFY2(FirstWindow != 0, "no first window");
     TViewer Second;
-    QVERIFY(Second.Start());
+    QCOMPARE(Second.Start(), QString());
     const quint64 SecondWindow = Second.WaitForActiveWindow();
     QVERIFY2(SecondWindow != 0, "no second window");
 
@@ -306,7 +217,7 @@ void TestViewerCommandDesktop::AnotherUsersRequestIsRefused()
     QCOMPARE(MissingTool({"setpriv"}), QString());
 
     TViewer Viewer;
-    QVERIFY(Viewer.Start());
+    QCOMPARE(Viewer.Start(), QString());
     const quint64 Window = Viewer.WaitForActiveWindow();
     QVERIFY2(Window != 0, "no window");
     QVERIFY(WaitFor([&] { return !Viewer.SocketPath().isEmpty(); }));
@@ -334,11 +245,11 @@ void TestViewerCommandDesktop::AnotherUsersRequestIsRefused()
     QProcessEnvironment Environment = Viewer.Environment();
     Environment.insert(QStringLiteral("HOME"), Other.path());
     Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), OtherRuntime);
-    const TCommandResult Result = TViewer::RunCommand(
-        QStringLiteral("setpriv"),
-        {"--reuid=" + QString::number(Nobody), "--regid=" + QString::number(Nobody),
-         "--clear-groups", "--", OtherCopy, "--toggle"},
-        Environment);
+    const TCommandResult Result =
+        RunCommand(QStringLiteral("setpriv"),
+                   {"--reuid=" + QString::number(Nobody), "--regid=" + QString::number(Nobody),
+                    "--clear-groups", "--", OtherCopy, "--toggle"},
+                   Environment);
     QCOMPARE(Result.ExitCode, 1);
     QVERIFY2(!Result.Errors.isEmpty(), "refused without a word");
 
@@ -346,7 +257,7 @@ void TestViewerCommandDesktop::AnotherUsersRequestIsRefused()
     // carried out in turn, so a toggle let through would have this one show the window again.
     QCOMPARE(Viewer.Windows(), QSet<quint64>{Window});
     if (SocketOpenedUp)
-        QVERIFY2(QString::fromLocal8Bit(ReadFileBytes(Viewer.ErrorLog()))
+        QVERIFY2(QString::fromLocal8Bit(Viewer.Log())
                      .contains(QStringLiteral("refused a request of user %1").arg(Nobody)),
                  "the viewer did not check the user");
     QCOMPARE(Viewer.Run({"--toggle"}).ExitCode, 0);

@@ -3,10 +3,8 @@
 // pressed with xdotool, and what the desktop shows is read back with the X tools.
 
 #include "tests/support/DesktopSession.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/ViewerUnderTest.h"
 
-#include <QDir>
-#include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -15,13 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// As the settings dialog writes it, and as xdotool presses it.
-const QString HotKey = QStringLiteral("Ctrl+Alt+S");
-const QStringList PressHotKey = {"key", "ctrl+alt+s"};
-
-// File name in the snippet directory, then its bytes.
-using TSnippetFiles = QMap<QString, QByteArray>;
 
 // Windows that the tray host has taken in, at any depth. The host is two windows of class
 // "trayer" (its frame and its panel), and the embedded icons are children of the panel.
@@ -48,99 +39,21 @@ bool IsDialog(quint64 Window)
         .contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"));
 }
 
-// A fresh copy of the viewer with its own INI and snippet directory, holding the test's hot
-// key. It is killed when it goes, so that a failed check leaves nothing running into the next
-// test, not even a process that keeps the clipboard.
-class TViewer
+// A viewer with the hot key over Snippets; a resident one keeps running with a tray icon.
+class TViewer : public TOnDesktop<TViewerUnderTest>
 {
 public:
-    TViewer(const TSnippetFiles& Snippets, bool Resident)
-        : FResident(Resident), FLibrary(FDirectory.filePath(QStringLiteral("library")))
+    TViewer(const TSnippetFiles& Snippets, bool Resident) : TOnDesktop(Snippets)
     {
-        if (!FDirectory.isValid() || !QDir().mkpath(FLibrary))
-            qFatal("cannot create %s", qPrintable(FLibrary));
-        for (auto File = Snippets.cbegin(); File != Snippets.cend(); ++File)
-            WriteFileBytes(SnippetPath(File.key()), File.value());
+        SetSetting(QStringLiteral("Hotkey"), ViewerHotKey);
+        SetSetting(QStringLiteral("TrayIcon"), QString::number(int(Resident)));
     }
 
-    ~TViewer()
-    {
-        if (FPid == 0)
-            return;
-        FProcess.kill();
-        FProcess.waitForFinished(DesktopTimeout);
-        // Its windows go with its X connection, and its hot key with them; the next viewer
-        // grabs the key anew.
-        WaitFor([this] { return SearchWindows({"--pid", QString::number(FPid)}).isEmpty(); });
-    }
-
-    // Sections written after the settings, such as a stored window placement.
-    void AddIniText(const QString& Text) { FMoreIni += Text; }
-
-    // Empty when the program runs; otherwise why it does not.
-    QString Start(const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment())
-    {
-        const QString Built = qEnvironmentVariable("QUILLARY_EXE");
-        const QString Copy = CopyExecutable(Built, FDirectory.path());
-        if (Copy.isEmpty())
-            return "cannot copy QUILLARY_EXE = " + Built;
-        // Named after the program, whose name has no extension to replace.
-        WriteFileBytes(Copy + QStringLiteral(".ini"),
-                       QStringLiteral("[Setting]\n"
-                                      "BaseDirectory=%1\n"
-                                      "FileMask=*.snippet\n"
-                                      "Hotkey=%2\n"
-                                      "TrayIcon=%3\n")
-                               .arg(FLibrary, HotKey, QString::number(int(FResident)))
-                               .toUtf8() +
-                           FMoreIni.toUtf8());
-        FProcess.setProgram(Copy);
-        FProcess.setProcessEnvironment(Environment);
-        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-        FProcess.start();
-        if (!FProcess.waitForStarted(DesktopTimeout))
-            return FProcess.errorString();
-        FPid = FProcess.processId();
-        return QString();
-    }
-
-    QString SnippetPath(const QString& Name) const { return FLibrary + QLatin1Char('/') + Name; }
-
-    // Its mapped top-level windows.
-    QSet<quint64> Windows() const { return VisibleTopLevelWindowsOf(FPid); }
     // Its windows that the tray host has embedded.
     QSet<quint64> TrayIcons() const
     {
-        return SearchWindows({"--pid", QString::number(FPid)}).intersect(TrayHostedWindows());
+        return SearchWindows({"--pid", QString::number(Pid())}).intersect(TrayHostedWindows());
     }
-
-    // Its one window once it is shown and has the focus; 0 when none comes or it ends first.
-    quint64 WaitForActiveWindow() const
-    {
-        quint64 Active = 0;
-        WaitFor([&] {
-            Active = ActiveWindow();
-            return !Running() || Windows().contains(Active);
-        });
-        return Running() && Windows() == QSet<quint64>{Active} ? Active : 0;
-    }
-
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
-    bool EndedNormally() const
-    {
-        return !Running() && FProcess.exitStatus() == QProcess::NormalExit &&
-               FProcess.exitCode() == 0;
-    }
-    // As the desktop asks a program to end at log-out.
-    void Terminate() { FProcess.terminate(); }
-
-private:
-    bool FResident;
-    QString FMoreIni;
-    QTemporaryDir FDirectory;
-    QString FLibrary;
-    QProcess FProcess;
-    qint64 FPid = 0;
 };
 
 // The rectangle that xwininfo tells for Arguments ("-root", or "-id" and a window).
@@ -258,7 +171,7 @@ void TestViewerDesktop::KeyHeldByFirstInstanceIsReportedBySecond()
     QCOMPARE(Second.Windows(), Shown);
 
     // Asked to end while its start-up box waits, it ends instead of going on to its window.
-    Second.Terminate();
+    Second.Process().terminate();
     QVERIFY2(WaitFor([&] { return !Second.Running(); }), "the second ignored the request");
     QVERIFY(Second.EndedNormally());
 }
@@ -299,7 +212,7 @@ void TestViewerDesktop::CopiedSnippetOutlivesViewer()
     QVERIFY(Xdotool({"key", "Return"}));
     QVERIFY2(WaitFor([&] { return ClipboardText() == Expected; }), qPrintable(ClipboardText()));
 
-    Viewer.Terminate();
+    Viewer.Process().terminate();
     QVERIFY2(WaitFor([&] { return Viewer.Windows().isEmpty(); }), "window still shown");
     QVERIFY(Viewer.Running());
     QCOMPARE(ClipboardText(), Expected);
@@ -315,7 +228,7 @@ void TestViewerDesktop::CopiedSnippetOutlivesViewer()
         Other.write("other");
         Other.closeWriteChannel();
     } else {
-        Viewer.Terminate();
+        Viewer.Process().terminate();
     }
     QVERIFY2(WaitFor([&] { return !Viewer.Running(); }), "still running");
     QVERIFY(Viewer.EndedNormally());
@@ -329,9 +242,10 @@ void TestViewerDesktop::TemplateOpensWithAssociatedProgram()
 {
     QTemporaryDir Xdg;
     QVERIFY(Xdg.isValid());
+    TViewer Viewer({{"letter.snippet", "Dear ${name},\n"}}, false);
     const QString DataHome = Xdg.filePath(QStringLiteral("data"));
     const QString Opened = Xdg.filePath(QStringLiteral("opened"));
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment& Environment = Viewer.Environment();
     Environment.insert(QStringLiteral("XDG_DATA_HOME"), DataHome);
     Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Xdg.filePath(QStringLiteral("config")));
     // xdg-open follows no desktop, and falls back on no browser when the association fails.
@@ -340,8 +254,7 @@ void TestViewerDesktop::TemplateOpensWithAssociatedProgram()
 
     QCOMPARE(InstallTestOpener(Environment, Xdg.path(), Opened), QString());
 
-    TViewer Viewer({{"letter.snippet", "Dear ${name},\n"}}, false);
-    QCOMPARE(Viewer.Start(Environment), QString());
+    QCOMPARE(Viewer.Start(), QString());
     QVERIFY2(Viewer.WaitForActiveWindow() != 0, "no window");
 
     QVERIFY(Xdotool({"key", "Return"}));

@@ -5,18 +5,12 @@
 // narrowing's keyword boxes and the count that the status bar shows.
 
 #include "tests/support/DesktopSession.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/ViewerUnderTest.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const QString HotKey = QStringLiteral("Ctrl+Alt+S");
-const QStringList PressHotKey = {"key", "ctrl+alt+s"};
 
 // Every title holds one of the words; only the typed one holds a "q", so that each of its
 // keystrokes narrows.
@@ -25,97 +19,23 @@ const QString TypedWord = QStringLiteral("quokka");
 constexpr int SnippetCount = 20000;
 constexpr int DirectoryCount = 20;
 
-struct TNarrowing
-{
-    QString Word1;
-    QString Word2;
-    QString Found;
-};
-
-// A viewer copied beside its own INI, resident with the hot key, over a generated library.
-class TTypingViewer
+// A viewer resident with the hot key, over a generated library.
+class TTypingViewer : public TOnDesktop<TViewerUnderTest>
 {
 public:
-    TTypingViewer() : FLibrary(FDirectory.filePath(QStringLiteral("library")))
+    TTypingViewer()
     {
+        SetSetting(QStringLiteral("Hotkey"), ViewerHotKey);
+        SetSetting(QStringLiteral("TrayIcon"), QStringLiteral("1"));
         for (int Directory = 0; Directory < DirectoryCount; ++Directory)
-            QDir().mkpath(QStringLiteral("%1/folder %2").arg(FLibrary).arg(Directory));
+            QDir().mkpath(QStringLiteral("%1/folder %2").arg(Library()).arg(Directory));
         for (int Index = 0; Index < SnippetCount; ++Index)
             AddSnippet(QStringLiteral("folder %1/note %2 %3.snippet")
                            .arg(Index % DirectoryCount)
                            .arg(Index, 5, 10, QLatin1Char('0'))
-                           .arg(Words[Index % Words.size()]));
+                           .arg(Words[Index % Words.size()]),
+                       "text\n");
     }
-
-    ~TTypingViewer()
-    {
-        if (FPid == 0)
-            return;
-        FProcess.kill();
-        FProcess.waitForFinished(DesktopTimeout);
-        WaitFor([this] { return SearchWindows({"--pid", QString::number(FPid)}).isEmpty(); });
-    }
-
-    void AddSnippet(const QString& RelativePath)
-    {
-        WriteFileBytes(FLibrary + QLatin1Char('/') + RelativePath, "text\n");
-    }
-
-    // Empty when the program runs; otherwise why it does not.
-    QString Start()
-    {
-        const QString Built = qEnvironmentVariable("QUILLARY_EXE");
-        const QString Copy = CopyExecutable(Built, FDirectory.path());
-        if (Copy.isEmpty())
-            return "cannot copy QUILLARY_EXE = " + Built;
-        WriteFileBytes(Copy + QStringLiteral(".ini"), QStringLiteral("[Setting]\n"
-                                                                     "BaseDirectory=%1\n"
-                                                                     "FileMask=*.snippet\n"
-                                                                     "Hotkey=%2\n"
-                                                                     "TrayIcon=1\n")
-                                                          .arg(FLibrary, HotKey)
-                                                          .toUtf8());
-        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                           QStringLiteral("quillary.narrowing.info=true"));
-        FProcess.setProgram(Copy);
-        FProcess.setProcessEnvironment(Environment);
-        FProcess.setProcessChannelMode(QProcess::SeparateChannels);
-        FProcess.start();
-        if (!FProcess.waitForStarted(DesktopTimeout))
-            return FProcess.errorString();
-        FPid = FProcess.processId();
-        return QString();
-    }
-
-    QSet<quint64> Windows() const { return VisibleTopLevelWindowsOf(FPid); }
-    bool Running() const { return FProcess.state() != QProcess::NotRunning; }
-
-    // Every narrowing logged so far, oldest first.
-    const QList<TNarrowing>& Narrowings()
-    {
-        // quillary.narrowing: keywords: "quok" "" found: 2500 件
-        static const QRegularExpression Line(
-            QStringLiteral("keywords: \"(.*)\" \"(.*)\" found: (.*)$"));
-        FError += FProcess.readAllStandardError();
-        qsizetype End = 0;
-        while ((End = FError.indexOf('\n')) >= 0) {
-            const QString Text = QString::fromUtf8(FError.left(End));
-            FError.remove(0, End + 1);
-            const QRegularExpressionMatch Match = Line.match(Text);
-            if (Match.hasMatch())
-                FNarrowings.append({Match.captured(1), Match.captured(2), Match.captured(3)});
-        }
-        return FNarrowings;
-    }
-
-private:
-    QTemporaryDir FDirectory;
-    QString FLibrary;
-    QProcess FProcess;
-    qint64 FPid = 0;
-    QByteArray FError;
-    QList<TNarrowing> FNarrowings;
 };
 
 QString Describe(const QList<TNarrowing>& Narrowings, qsizetype From)
@@ -172,7 +92,8 @@ void TestViewerTypingDesktop::KeysTypedRightAfterTheHotKeyAllArrive()
             Viewer.AddSnippet(QStringLiteral("folder 0/round %1 %2 %3.snippet")
                                   .arg(Round)
                                   .arg(Added)
-                                  .arg(TypedWord));
+                                  .arg(TypedWord),
+                              "text\n");
         Expected += Round;
         const qsizetype From = Viewer.Narrowings().size();
 
@@ -189,7 +110,7 @@ void TestViewerTypingDesktop::KeysTypedRightAfterTheHotKeyAllArrive()
                  qPrintable(QStringLiteral("round %1: %2")
                                 .arg(Round)
                                 .arg(Describe(Viewer.Narrowings(), From))));
-        const TNarrowing& Last = Viewer.Narrowings().last();
+        const TNarrowing Last = Viewer.Narrowings().last();
         QVERIFY2(Last.Word1 == TypedWord && Last.Found == QStringLiteral("%1 件").arg(Expected),
                  qPrintable(QStringLiteral("round %1, expected \"%2\" %3 件: %4")
                                 .arg(Round)

@@ -10,7 +10,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -107,21 +106,47 @@ template <typename TCondition> bool WaitFor(TCondition Condition)
     return true;
 }
 
-// Copies the built executable into Directory, as a newcomer installs it; the copy's path, or
-// empty when it cannot be made.
-inline QString CopyExecutable(const QString& Built, const QString& Directory)
-{
-    const QString Copy = Directory + QLatin1Char('/') + QFileInfo(Built).fileName();
-    if (!QFile::copy(Built, Copy) || !QFile::setPermissions(Copy, QFile::permissions(Built)))
-        return QString();
-    return Copy;
-}
-
 // The window that has the keyboard focus; 0 for none.
 inline quint64 ActiveWindow()
 {
     return ToolOutput(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
 }
+
+// ViewerHotKey as xdotool presses it.
+inline const QStringList PressHotKey = {"key", "ctrl+alt+s"};
+
+// A program under test (TProgramUnderTest or one made of it) as the X session shows it. Its
+// windows, and the keys it grabbed, go with its X connection a moment after the program; ending
+// it waits for that, so that the next program grabs the keys anew.
+template <typename TProgram> class TOnDesktop : public TProgram
+{
+public:
+    using TProgram::TProgram;
+
+    ~TOnDesktop()
+    {
+        if (this->Pid() == 0)
+            return;
+        this->End();
+        WaitFor([this] {
+            return SearchWindows({"--pid", QString::number(this->Pid())}).isEmpty();
+        });
+    }
+
+    // Its mapped top-level windows.
+    QSet<quint64> Windows() const { return VisibleTopLevelWindowsOf(this->Pid()); }
+
+    // Its one window once it is shown and has the focus; 0 when none comes or it ends first.
+    quint64 WaitForActiveWindow() const
+    {
+        quint64 Active = 0;
+        WaitFor([&] {
+            Active = ActiveWindow();
+            return !this->Running() || Windows().contains(Active);
+        });
+        return this->Running() && Windows() == QSet<quint64>{Active} ? Active : 0;
+    }
+};
 
 // What another program reads from the clipboard; empty when it cannot.
 inline QString ClipboardText()

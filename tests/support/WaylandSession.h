@@ -5,18 +5,16 @@
 // that reports over D-Bus, the clipboard with wl-paste, and the global shortcuts from kwin's
 // shortcut service.
 
-#include "tests/support/DesktopSession.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ViewerUnderTest.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 constexpr int WaylandTimeout = 15000;
 
@@ -27,7 +25,7 @@ inline const QString Alt = QStringLiteral("56");
 inline const QString Enter = QStringLiteral("28");
 } // namespace LinuxKey
 
-// Ctrl+Alt+S, pressed together.
+// ViewerHotKey, pressed together.
 inline const QStringList PressHotKey = {LinuxKey::Ctrl, LinuxKey::Alt, "31"};
 
 // A short tool's standard output as written; empty when it fails or hangs.
@@ -174,73 +172,14 @@ private:
     QString FLast;
 };
 
-// A resident viewer as a newcomer starts it: a fresh copy of the built program beside an INI of
-// its own, with one snippet in its library and Ctrl+Alt+S as its hot key. What it logs of the hot
-// key (the quillary.hotkey category) is kept.
-class TWaylandViewer
+// The viewer of the Wayland tests: resident, with one snippet in its library and the hot key that
+// PressHotKey presses.
+class TWaylandViewer : public TViewerUnderTest
 {
 public:
-    TWaylandViewer()
+    TWaylandViewer() : TViewerUnderTest({{"greeting.snippet", "hello from wayland"}})
     {
-        if (!FDirectory.isValid() || !QDir().mkpath(Library()))
-            qFatal("cannot prepare %s", qPrintable(FDirectory.path()));
-        WriteFileBytes(Library() + "/greeting.snippet", "hello from wayland");
-        FExecutable = CopyExecutable(qEnvironmentVariable("QUILLARY_EXE"), FDirectory.path());
-        if (FExecutable.isEmpty())
-            qFatal("cannot copy the viewer into %s", qPrintable(FDirectory.path()));
-        WriteFileBytes(FExecutable + ".ini",
-                       QStringLiteral("[Setting]\nBaseDirectory=%1\nFileMask=*.snippet\n"
-                                      "Hotkey=Ctrl+Alt+S\nTrayIcon=1\n")
-                           .arg(Library())
-                           .toUtf8());
-        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert("QT_LOGGING_RULES", "quillary.hotkey=true");
-        FProcess.setProcessEnvironment(Environment);
-        FProcess.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&FProcess, &QProcess::readyRead, [this] { FLog += FProcess.readAll(); });
+        SetSetting(QStringLiteral("Hotkey"), ViewerHotKey);
+        SetSetting(QStringLiteral("TrayIcon"), QStringLiteral("1"));
     }
-
-    ~TWaylandViewer()
-    {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished(WaylandTimeout);
-        }
-    }
-
-    QString Library() const { return FDirectory.filePath(QStringLiteral("library")); }
-    QProcess& Process() { return FProcess; }
-    qint64 Pid() const { return FProcess.processId(); }
-    const QByteArray& Log() const { return FLog; }
-
-    bool Start(const QStringList& Arguments = {})
-    {
-        FProcess.start(FExecutable, Arguments);
-        return FProcess.waitForStarted(WaylandTimeout);
-    }
-
-    // The same copy run once more, as a key bound in the desktop's settings runs it; its exit code.
-    int Command(const QStringList& Arguments) const
-    {
-        int ExitCode = -1;
-        RunQuery(FExecutable, Arguments, &ExitCode);
-        return ExitCode;
-    }
-
-    // The status bar's text as the viewer logs it; empty until it has said something.
-    QString StatusBarNotice() const
-    {
-        static const QByteArray Prefix = "status bar: ";
-        const qsizetype Start = FLog.indexOf(Prefix);
-        const qsizetype End = Start < 0 ? -1 : FLog.indexOf('\n', Start);
-        if (End < 0)
-            return QString();
-        return QString::fromUtf8(FLog.mid(Start + Prefix.size(), End - Start - Prefix.size()));
-    }
-
-private:
-    QTemporaryDir FDirectory;
-    QString FExecutable;
-    QProcess FProcess;
-    QByteArray FLog;
 };

@@ -2,11 +2,10 @@
 // program, copied fresh beside nothing of its own, inside the headless session of
 // scripts/wayland-session.sh, which runs no clipboard manager.
 
+#include "tests/support/ExpanderUnderTest.h"
 #include "tests/support/WaylandSession.h"
 
 #include <QProcess>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,39 +41,26 @@ void TestExpanderWayland::initTestCase()
 // copy has to come before the window goes.
 void TestExpanderWayland::CopiedExpansionOutlivesTheExpander()
 {
-    QTemporaryDir Directory;
-    QVERIFY(Directory.isValid());
-    const QString Copy = CopyExecutable(qEnvironmentVariable("FILLORA_EXE"), Directory.path());
-    QVERIFY(!Copy.isEmpty());
-    const QString Template = WriteFileBytes(Directory.filePath(QStringLiteral("letter.snippet")),
-                                            "Dear ${name},\nbye\n");
-
-    QProcess Expander;
-    Expander.setProcessChannelMode(QProcess::ForwardedChannels);
-    Expander.start(Copy, {Template});
-    QVERIFY2(Expander.waitForStarted(WaylandTimeout), qPrintable(Expander.errorString()));
-    const auto Stop = qScopeGuard([&Expander] {
-        Expander.kill();
-        Expander.waitForFinished(WaylandTimeout);
-    });
-    QTRY_COMPARE_WITH_TIMEOUT(FWindows.StateOf(Expander.processId()),
-                              QStringLiteral("shown active"), WaylandTimeout);
+    TExpanderUnderTest Expander;
+    QCOMPARE(Expander.StartFor("Dear ${name},\nbye\n"), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(FWindows.StateOf(Expander.Pid()), QStringLiteral("shown active"),
+                              WaylandTimeout);
 
     QVERIFY(InjectKeys(AltP));
     QVERIFY(InjectKeys(CtrlA));
     QVERIFY(TypeKeys(TypeSato));
     QVERIFY(InjectKeys(AltC));
-    QTRY_COMPARE_WITH_TIMEOUT(FWindows.StateOf(Expander.processId()), QStringLiteral("hidden"),
+    QTRY_COMPARE_WITH_TIMEOUT(FWindows.StateOf(Expander.Pid()), QStringLiteral("hidden"),
                               WaylandTimeout);
-    QCOMPARE(Expander.state(), QProcess::Running);
+    QCOMPARE(Expander.Process().state(), QProcess::Running);
     QCOMPARE(PastedText(), QStringLiteral("Dear sato,\nbye\n"));
 
     QProcess Other;
     Other.start(QStringLiteral("wl-copy"), {"other"});
     QVERIFY(Other.waitForFinished(WaylandTimeout));
-    QVERIFY2(Expander.waitForFinished(WaylandTimeout), "still running after wl-copy copied");
-    QCOMPARE(Expander.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Expander.exitCode(), 0);
+    QVERIFY2(Expander.WaitForEnd(), "still running after wl-copy copied");
+    QCOMPARE(Expander.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Expander.Process().exitCode(), 0);
     QCOMPARE(PastedText(), QStringLiteral("other"));
 }
 

@@ -75,7 +75,7 @@ void TestViewerHotKeyHeldWayland::ViewerTellsWhichKeyItGot()
     }
 
     TWaylandViewer Viewer;
-    QVERIFY(Viewer.Start());
+    QCOMPARE(Viewer.Start(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(Viewer.StatusBarNotice(), Notice, WaylandTimeout);
     // No failure box: the window is the only one.
     QTRY_COMPARE_WITH_TIMEOUT(FWindows.Of(Viewer.Pid()), QStringList{"normal active"},

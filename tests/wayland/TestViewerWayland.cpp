@@ -47,7 +47,7 @@ void TestViewerWayland::cleanup()
 
 void TestViewerWayland::HotKeyIsBoundAndTogglesTheActiveWindow()
 {
-    QVERIFY(FViewer->Start());
+    QCOMPARE(FViewer->Start(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(StoredShortcut("quillary", "toggle"),
                               StoredKeys(Qt::CTRL | Qt::ALT | Qt::Key_S), WaylandTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("shown active"), WaylandTimeout);
@@ -65,7 +65,7 @@ void TestViewerWayland::HotKeyIsBoundAndTogglesTheActiveWindow()
 
 void TestViewerWayland::TrayActivationToggles()
 {
-    QVERIFY(FViewer->Start());
+    QCOMPARE(FViewer->Start(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("shown active"), WaylandTimeout);
     // "unique-name/path" of the viewer's item, as the watcher lists it.
     QString Item;
@@ -91,7 +91,7 @@ void TestViewerWayland::TrayActivationToggles()
 
 void TestViewerWayland::CopiedSnippetOutlivesHidingAndTheViewer()
 {
-    QVERIFY(FViewer->Start());
+    QCOMPARE(FViewer->Start(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("shown active"), WaylandTimeout);
     // The search box has the focus and the only snippet is selected.
     QVERIFY(InjectKeys({LinuxKey::Enter}));
@@ -118,13 +118,13 @@ void TestViewerWayland::CopiedSnippetOutlivesHidingAndTheViewer()
 // As a key bound in the desktop's settings runs it, where the portal is not there.
 void TestViewerWayland::CommandTogglesRunningViewer()
 {
-    QVERIFY(FViewer->Start());
+    QCOMPARE(FViewer->Start(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("shown active"), WaylandTimeout);
 
-    QCOMPARE(FViewer->Command({"--toggle"}), 0);
+    QCOMPARE(FViewer->Run({"--toggle"}).ExitCode, 0);
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("hidden"), WaylandTimeout);
     QCOMPARE(FViewer->Process().state(), QProcess::Running);
-    QCOMPARE(FViewer->Command({"--toggle"}), 0);
+    QCOMPARE(FViewer->Run({"--toggle"}).ExitCode, 0);
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("shown active"), WaylandTimeout);
     QCOMPARE(FWindows.Of(FViewer->Pid()), QStringList{"normal active"});
 }
@@ -141,12 +141,12 @@ void TestViewerWayland::CommandStartsViewerWhenNoneRuns()
     QFETCH(QString, Option);
     // The command itself becomes the viewer, which later commands reach: it listens before its
     // window shows.
-    QVERIFY(FViewer->Start({Option}));
+    QCOMPARE(FViewer->Start({Option}), QString());
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("shown active"), WaylandTimeout);
     QCOMPARE(FViewer->Process().state(), QProcess::Running);
-    QCOMPARE(FViewer->Command({"--toggle"}), 0);
+    QCOMPARE(FViewer->Run({"--toggle"}).ExitCode, 0);
     QTRY_COMPARE_WITH_TIMEOUT(WindowState(), QStringLiteral("hidden"), WaylandTimeout);
-    QCOMPARE(FViewer->Command({"--quit"}), 0);
+    QCOMPARE(FViewer->Run({"--quit"}).ExitCode, 0);
     QVERIFY(FViewer->Process().waitForFinished(WaylandTimeout));
     QCOMPARE(FViewer->Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(FViewer->Process().exitCode(), 0);
