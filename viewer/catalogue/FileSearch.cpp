@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -222,9 +223,10 @@ public:
         UErrorCode Status = U_ZERO_ERROR;
         FElements.reset(ucol_openElements(Collator, u"", 0, &Status));
         CheckIcu(Status);
-        for (char Char = 1; Char > 0; ++Char) {
+        // Not a char counter, which ends by wrapping, at 0x80 only where char is signed.
+        for (UChar32 Char = 1; Char < UChar32(std::size(FAscii)); ++Char) {
             const TWeights& Weights = Lookup(Char);
-            TAsciiWeights& Ascii = FAscii[int(Char)];
+            TAsciiWeights& Ascii = FAscii[Char];
             if (Weights.Context == TContext::Always || Weights.Length > sizeof Ascii.Bytes)
                 continue;
             Ascii.Length = int8_t(Weights.Length);
