@@ -20,6 +20,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+else
+  # Configured again, so that the list below holds the tests added since the last run.
+  cmake "$build" >/dev/null
 fi
 # Only what the chosen tests run: the whole tree with sanitizers takes twice as long to build.
 mapfile -t tests < <(ctest --test-dir "$build" -N -L "^($labels)\$" |
