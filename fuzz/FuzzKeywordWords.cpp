@@ -5,6 +5,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "viewer/catalogue/KeywordNarrowing.h"
+#include "viewer/catalogue/TitleMatch.h"
 
 #include <memory>
 #include <vector>

@@ -2,17 +2,27 @@
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
 # them; any finding fails the run. Runs the unit and widget labels, or the ctest label
 # expression given ("unit|widget|desktop").
+# --unsigned-char builds into build-asan-unsigned-char/ with char unsigned, as it is on arm64,
+# armhf, ppc64el and s390x, so that code that counts on a signed char shows here too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-labels=${1:-unit|widget}
 build="$root/build-asan"
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+if [ "${1:-}" = --unsigned-char ]; then
+  build="$root/build-asan-unsigned-char"
+  flags="-funsigned-char $flags"
+  shift
+fi
+labels=${1:-unit|widget}
 
 bash "$root/scripts/install-packages.sh"
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+else
+  # Configured again, so that the list below holds the tests added since the last run.
+  cmake "$build" >/dev/null
 fi
 # Only what the chosen tests run: the whole tree with sanitizers takes twice as long to build.
 mapfile -t tests < <(ctest --test-dir "$build" -N -L "^($labels)\$" |

@@ -1,6 +1,6 @@
 #include "common/core/CommonTexts.h"
 #include "common/core/Errors.h"
-#include "common/core/UnitCommon.h"
+#include "common/core/FileLocations.h"
 #include "common/core/VersionInfo.h"
 #include "common/platform/ClipboardManager.h"
 #include "common/ui/ClipboardText.h"

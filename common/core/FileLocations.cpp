@@ -57,3 +57,20 @@ QString ProgramDataDirectory(const QString& ExecutablePath)
     return QDir::cleanPath(ExtractDirectory(ExecutablePath) + QStringLiteral("/../share/") +
                            CommonTexts::ProgramDataDirectoryName);
 }
+
+QString GetIniFilePath()
+{
+    return ProgramFileLocations(ExecutablePath()).IniFile;
+}
+
+QString GetWordListFilePath()
+{
+    return ProgramFileLocations(ExecutablePath()).WordListFile;
+}
+
+QString GetHelpFilePath()
+{
+    const QString Executable = ExecutablePath();
+    return ProgramDataFilePath(Executable,
+                               TitleFromPath(Executable) + CommonTexts::HelpFileExtension);
+}

@@ -26,3 +26,8 @@ QString XdgBaseDirectory(const char* Variable, const QString& HomeRelative);
 QString ProgramDataFilePath(const QString& ExecutablePath, const QString& FileName);
 // <the executable's directory>/../share/quillary, for an installed or extracted tree.
 QString ProgramDataDirectory(const QString& ExecutablePath);
+
+// The running program's own files, where the functions above put them.
+QString GetIniFilePath();
+QString GetWordListFilePath();
+QString GetHelpFilePath();

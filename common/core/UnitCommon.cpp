@@ -1,7 +1,6 @@
 #include "common/core/UnitCommon.h"
 
 #include "common/core/CommonTexts.h"
-#include "common/core/FileLocations.h"
 
 #include <QCoreApplication>
 
@@ -58,23 +57,6 @@ QString DefaultApplicationTitle(const QString& ExecutablePath, TPathStyle Style)
 QString GetMailToUrl(const QString& Address)
 {
     return CommonTexts::MailToScheme + Address;
-}
-
-QString GetIniFilePath()
-{
-    return ProgramFileLocations(ExecutablePath()).IniFile;
-}
-
-QString GetHelpFilePath()
-{
-    const QString Executable = ExecutablePath();
-    return ProgramDataFilePath(Executable,
-                               TitleFromPath(Executable) + CommonTexts::HelpFileExtension);
-}
-
-QString GetWordListFilePath()
-{
-    return ProgramFileLocations(ExecutablePath()).WordListFile;
 }
 
 QString ExecutablePath()

@@ -1,7 +1,8 @@
 #pragma once
 
-// Small stateless helpers of both programs: where each program keeps its files
-// (FileLocations.h), how a snippet's title follows from its path, the platform's line break.
+// Small stateless helpers of both programs: how a snippet's title follows from its path, the
+// platform's line break, the path rules. FileLocations.h, which builds on them, tells where each
+// program keeps its files.
 
 #include <QString>
 
@@ -25,9 +26,6 @@ QString TitleFromPath(const QString& Path, TPathStyle Style = HostPathStyle);
 // executable's name up to its first dot, every letter after the first in lower case.
 QString DefaultApplicationTitle(const QString& ExecutablePath, TPathStyle Style = HostPathStyle);
 QString GetMailToUrl(const QString& Address);
-QString GetIniFilePath();
-QString GetHelpFilePath();
-QString GetWordListFilePath();
 
 // The running executable as the system reports it, whatever the current directory.
 QString ExecutablePath();

@@ -1,9 +1,9 @@
 #include "expander/window/FormMain.h"
 
 #include "common/core/Errors.h"
+#include "common/core/FileLocations.h"
 #include "common/core/FileNameBytes.h"
 #include "common/core/TextFile.h"
-#include "common/core/UnitCommon.h"
 #include "common/ui/ActionList.h"
 #include "common/ui/ClipboardText.h"
 #include "common/ui/DocumentText.h"

@@ -1,5 +1,6 @@
 #include "viewer/catalogue/ClassSnippet.h"
 #include "viewer/catalogue/KeywordNarrowing.h"
+#include "viewer/catalogue/TitleMatch.h"
 
 #include <QMap>
 #include <QRandomGenerator>

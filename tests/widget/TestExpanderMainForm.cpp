@@ -1,7 +1,7 @@
 #include "common/core/ClassRegex.h"
+#include "common/core/FileLocations.h"
 #include "common/core/IniFile.h"
 #include "common/core/TextFile.h"
-#include "common/core/UnitCommon.h"
 #include "common/core/VersionInfo.h"
 #include "common/ui/ActionList.h"
 #include "common/ui/GuardedApplication.h"

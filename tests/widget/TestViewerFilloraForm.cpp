@@ -1,7 +1,7 @@
 #include "common/core/Errors.h"
+#include "common/core/FileLocations.h"
 #include "common/core/IniFile.h"
 #include "common/core/TextEncoding.h"
-#include "common/core/UnitCommon.h"
 #include "common/ui/GuardedApplication.h"
 #include "common/ui/MessageBox.h"
 #include "tests/support/Controls.h"

@@ -1,5 +1,5 @@
+#include "common/core/FileLocations.h"
 #include "common/core/IniFile.h"
-#include "common/core/UnitCommon.h"
 #include "common/core/VersionInfo.h"
 #include "common/ui/ActionList.h"
 #include "common/ui/DirectoryBox.h"

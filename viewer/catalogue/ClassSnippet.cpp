@@ -4,7 +4,7 @@
 #include "common/core/FileNameBytes.h"
 #include "common/core/TextFile.h"
 #include "common/core/UnitCommon.h"
-#include "viewer/catalogue/KeywordNarrowing.h"
+#include "viewer/catalogue/TitleMatch.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 #include <unicode/ucasemap.h>
 #include <unicode/uloc.h>
 #include <unicode/utf8.h>
@@ -67,8 +68,11 @@ TNameCase::TNameCase(const QByteArray& IcuLocale)
     PROGRAM_ASSERT(U_SUCCESS(Status));
     // NUL stays a character of its own, as ICU keeps it in a non-ASCII mask.
     FAsciiUpperCase[0].assign(1, '\0');
-    for (char C = 1; C > 0; ++C)
-        IcuUpperCase(std::string_view(&C, 1), FAsciiUpperCase[int(C)]);
+    // Not a char counter, which ends by wrapping, at 0x80 only where char is signed.
+    for (size_t Code = 1; Code < std::size(FAsciiUpperCase); ++Code) {
+        const char C = char(Code);
+        IcuUpperCase(std::string_view(&C, 1), FAsciiUpperCase[Code]);
+    }
 }
 
 TNameCase::~TNameCase() = default;

@@ -13,7 +13,7 @@
 
 namespace Quillary {
 
-class TSearchLocale;
+struct TSearchLocale;
 
 class TFileSearch
 {

@@ -5,41 +5,18 @@
 
 #include "viewer/catalogue/ClassSnippet.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Quillary {
 
-// The text with A-Z lower-cased and every other character kept, full-width letters included:
-// the one case rule of keywords and titles.
-QString AsciiLowerCase(const QString& Text);
-
-// Whether a lower-cased title holds every word as a run of the same code units; an empty word
-// is held by no title, and an empty list by every one.
-bool TitleHoldsEveryWord(std::u16string_view LowerTitle, const QStringList& WordList);
-
-// The words of both boxes joined by a blank, lower-cased by AsciiLowerCase, with U+3000 as a
-// blank. Codes 1 to 32 separate words. A word that starts with a double quote runs to the next
-// lone double quote (a doubled one stands for one) or to the end, and may be empty; the text
-// ends at its first NUL.
+// The words of both boxes joined by a blank, lower-cased by AsciiLowerCase (TitleMatch.h), with
+// U+3000 as a blank. Codes 1 to 32 separate words. A word that starts with a double quote runs to
+// the next lone double quote (a doubled one stands for one) or to the end, and may be empty; the
+// text ends at its first NUL.
 QStringList BuildWordList(const QString& Word1, const QString& Word2);
-
-// A run of code units in a text.
-struct TTextRange
-{
-    qsizetype Start;
-    qsizetype Length;
-    friend bool operator==(const TTextRange&, const TTextRange&) = default;
-};
-// Where each word lies in Title, by the case rule of TitleHoldsEveryWord: every occurrence of
-// every non-empty word, overlapping and adjacent ones merged, in order. Title's positions,
-// since lower-casing keeps every code unit where it was.
-QList<TTextRange> FoundWordRanges(const QString& Title, const QStringList& WordList);
 
 // Keeps the matches of earlier keystrokes, so that a keystroke that only narrows the words
 // filters the last ones instead of the whole catalogue, and one that widens them again

@@ -6,7 +6,7 @@
 // the folder records belong to the content of one build and die with it.
 
 #include "viewer/catalogue/ClassSnippet.h"
-#include "viewer/catalogue/KeywordNarrowing.h"
+#include "viewer/catalogue/TitleMatch.h"
 
 #include <QAbstractItemModel>
 #include <QHash>

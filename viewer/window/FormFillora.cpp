@@ -1,5 +1,6 @@
 #include "viewer/window/FormFillora.h"
 
+#include "common/core/FileLocations.h"
 #include "common/core/FileNameBytes.h"
 #include "common/core/UnitCommon.h"
 #include "common/ui/ActionList.h"
