@@ -1,6 +1,6 @@
 #include "viewer/window/FormMain.h"
 
-#include "common/core/UnitCommon.h"
+#include "common/core/FileLocations.h"
 #include "common/platform/GlobalHotKeyFactory.h"
 #include "common/ui/ActionList.h"
 #include "common/ui/ActionUpdate.h"

@@ -1,7 +1,7 @@
 // The settings as the window applies them, and the layout of its two panes.
 
+#include "common/core/FileLocations.h"
 #include "common/core/HotKeyText.h"
-#include "common/core/UnitCommon.h"
 #include "common/ui/GlobalHotKey.h"
 #include "common/ui/Hint.h"
 #include "viewer/ViewerTexts.h"
