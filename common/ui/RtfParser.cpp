@@ -74,6 +74,39 @@ std::optional<QString> CodePageEncoding(int CodePage)
 
 // Reads the whole input into paragraphs first, so that the document is touched only once the
 // text is complete.
+void ApplyToFormat(TRtfKeywordKind Kind, std::optional<int> Parameter, TRtfCharacterFormat& Format)
+{
+    using enum TRtfKeywordKind;
+    // A toggle without a parameter switches on; with one, zero switches off.
+    const bool On = Parameter.value_or(1) != 0;
+    switch (Kind) {
+    case Bold:
+        Format.Bold = On;
+        break;
+    case Italic:
+        Format.Italic = On;
+        break;
+    case Underline:
+        Format.Underline = On;
+        break;
+    case UnderlineNone:
+        Format.Underline = false;
+        break;
+    case FontSize:
+        if (Parameter)
+            Format.FontSize = std::clamp(*Parameter, 0, MaxFontSize);
+        break;
+    case ForegroundColor:
+        Format.Color = std::max(Parameter.value_or(0), 0);
+        break;
+    case Plain:
+        Format = TRtfCharacterFormat();
+        break;
+    default:
+        break;
+    }
+}
+
 class TRtfParser
 {
 public:
@@ -350,8 +383,6 @@ void TRtfParser::ApplyToText(const TRtfKeyword& Keyword, std::optional<int> Para
 {
     using enum TRtfKeywordKind;
     TGroupState& State = Current();
-    // A toggle without a parameter switches on; with one, zero switches off.
-    const bool On = Parameter.value_or(1) != 0;
     switch (Keyword.Kind) {
     case Character:
         AddText(QString(QChar(Keyword.Value)));
@@ -360,26 +391,13 @@ void TRtfParser::ApplyToText(const TRtfKeyword& Keyword, std::optional<int> Para
         EndParagraph();
         break;
     case Bold:
-        State.Format.Bold = On;
-        break;
     case Italic:
-        State.Format.Italic = On;
-        break;
     case Underline:
-        State.Format.Underline = On;
-        break;
     case UnderlineNone:
-        State.Format.Underline = false;
-        break;
     case FontSize:
-        if (Parameter)
-            State.Format.FontSize = std::clamp(*Parameter, 0, MaxFontSize);
-        break;
     case ForegroundColor:
-        State.Format.Color = std::max(Parameter.value_or(0), 0);
-        break;
     case Plain:
-        State.Format = TRtfCharacterFormat();
+        ApplyToFormat(Keyword.Kind, Parameter, State.Format);
         break;
     case ParagraphDefault:
         State.Alignment = {};
