@@ -301,24 +301,28 @@ QByteArray NameOf(const QByteArray& Target)
     return Target.mid(Target.lastIndexOf('/') + 1);
 }
 
+// The mark at the end keeps a file of the user's, such as ".a.snippet.bak", from ever being
+// taken for one of ours.
+const QByteArray TemporaryMark = QByteArrayLiteral(".partial");
+
 QByteArray TemporarySuffix(quint32 Number)
 {
-    return QByteArray::number(Number, 36);
+    return QByteArray::number(Number, 36) + TemporaryMark;
 }
 
 // Whether Entry is a name CreateTemporaryFile gives for a file named Name. Its tail must be
-// exactly what TemporarySuffix gives for some number, so that a file of the user's with a
-// capital, a leading zero or a dot there is never taken for one.
+// exactly what TemporarySuffix gives for some number.
 bool IsTemporaryNameOf(const QByteArray& Entry, const QByteArray& Name)
 {
     const QByteArray Prefix = '.' + Name + '.';
-    if (!Entry.startsWith(Prefix))
+    if (!Entry.startsWith(Prefix) || !Entry.endsWith(TemporaryMark))
         return false;
-    const QByteArray Suffix = Entry.sliced(Prefix.size());
+    const QByteArray Digits =
+        Entry.sliced(Prefix.size(), Entry.size() - Prefix.size() - TemporaryMark.size());
     bool Number = false;
-    const qulonglong Value = Suffix.toULongLong(&Number, 36);
+    const qulonglong Value = Digits.toULongLong(&Number, 36);
     return Number && Value <= std::numeric_limits<quint32>::max() &&
-           TemporarySuffix(quint32(Value)) == Suffix;
+           TemporarySuffix(quint32(Value)) == Digits + TemporaryMark;
 }
 
 // A save that was killed leaves its temporary file behind, as large as the file it was to

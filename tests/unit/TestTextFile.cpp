@@ -348,17 +348,18 @@ void TestTextFile::WriteRemovesStaleTemporaryFiles_data()
     QTest::addColumn<int>("AgeSeconds");
     QTest::addColumn<bool>("Removed");
 
-    QTest::newRow("left by a killed write") << ".a.snippet.1z141z3" << 3600 << true;
-    QTest::newRow("one digit") << ".a.snippet.0" << 3600 << true;
-    QTest::newRow("a write in progress") << ".a.snippet.1z141z3" << 0 << false;
-    QTest::newRow("of another file") << ".b.snippet.1z141z3" << 3600 << false;
-    QTest::newRow("of a longer name") << ".a.snippet.old.1z141z3" << 3600 << false;
-    QTest::newRow("the target's name alone") << "a.snippet.1z141z3" << 3600 << false;
-    QTest::newRow("capitals") << ".a.snippet.BAK" << 3600 << false;
-    QTest::newRow("leading zero") << ".a.snippet.01" << 3600 << false;
-    QTest::newRow("further extension") << ".a.snippet.k3.txt" << 3600 << false;
-    QTest::newRow("beyond 32 bits") << ".a.snippet.1z141z4" << 3600 << false;
-    QTest::newRow("empty tail") << ".a.snippet." << 3600 << false;
+    QTest::newRow("left by a killed write") << ".a.snippet.1z141z3.partial" << 3600 << true;
+    QTest::newRow("one digit") << ".a.snippet.0.partial" << 3600 << true;
+    QTest::newRow("a write in progress") << ".a.snippet.1z141z3.partial" << 0 << false;
+    QTest::newRow("of another file") << ".b.snippet.1z141z3.partial" << 3600 << false;
+    QTest::newRow("of a longer name") << ".a.snippet.old.1z141z3.partial" << 3600 << false;
+    QTest::newRow("the target's name alone") << "a.snippet.1z141z3.partial" << 3600 << false;
+    QTest::newRow("a hidden backup of the user's") << ".a.snippet.bak" << 3600 << false;
+    QTest::newRow("capitals") << ".a.snippet.BAK.partial" << 3600 << false;
+    QTest::newRow("leading zero") << ".a.snippet.01.partial" << 3600 << false;
+    QTest::newRow("further extension") << ".a.snippet.k3.partial.txt" << 3600 << false;
+    QTest::newRow("beyond 32 bits") << ".a.snippet.1z141z4.partial" << 3600 << false;
+    QTest::newRow("empty number") << ".a.snippet..partial" << 3600 << false;
 }
 
 void TestTextFile::WriteRemovesStaleTemporaryFiles()
