@@ -1,6 +1,7 @@
-// INI writes over any existing file: a key that the writer accepts reads back as written, and
-// every other key reads as it did before. Fields: the legacy encoding, the file's bytes, the
-// section, key and value written, then a section and key read before and after.
+// INI writes over any existing file: a key that the writer accepts reads back as written, but
+// for one pair of matching quotes around the value, and every other key reads as it did before.
+// Fields: the legacy encoding, the file's bytes, the section, key and value written, then a
+// section and key read before and after.
 
 #include "common/core/Errors.h"
 #include "common/core/IniFile.h"
@@ -23,6 +24,15 @@ bool Storable(const QString& Text)
 {
     return !Text.contains(u'\r') && !Text.contains(u'\n') && !Text.contains(QChar(0)) &&
            (Text.isEmpty() || (!IsBlank(Text.front()) && !IsBlank(Text.back())));
+}
+
+// What a read gives for a stored value: one pair of matching quotes around it is dropped.
+QString ReadBack(const QString& Value)
+{
+    if (Value.size() >= 2 && (Value.front() == u'"' || Value.front() == u'\'') &&
+        Value.back() == Value.front())
+        return Value.sliced(1, Value.size() - 2);
+    return Value;
 }
 
 bool SameName(const QString& Left, const QString& Right)
@@ -82,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     }
     Ini.WriteString(Section, Ident, Value);
-    FUZZ_CHECK(Ini.ReadString(Section, Ident, Absent) == Value);
+    FUZZ_CHECK(Ini.ReadString(Section, Ident, Absent) == ReadBack(Value));
     if (!SameName(Section, OtherSection) || !SameName(Ident, OtherIdent))
         FUZZ_CHECK(Ini.ReadString(OtherSection, OtherIdent, Absent) == OtherBefore);
     return 0;

@@ -23,6 +23,15 @@ QStringView TrimBlanks(QStringView Text)
     return Text;
 }
 
+// A value may be quoted to keep its blanks; one pair of matching quotes is not part of it.
+QStringView Unquoted(QStringView Value)
+{
+    if (Value.size() >= 2 && (Value.front() == u'"' || Value.front() == u'\'') &&
+        Value.back() == Value.front())
+        return Value.sliced(1, Value.size() - 2);
+    return Value;
+}
+
 bool SameName(QStringView Left, QStringView Right)
 {
     const auto Folded = [](QChar Char) {
@@ -83,7 +92,7 @@ std::optional<QString> FindValue(const QList<TTextLine>& Lines, QStringView Sect
             break;
         const std::optional<TKeyLine> Key = KeyLineOf(Lines[Index].Content);
         if (Key && SameName(Key->Ident, Ident))
-            return Key->Value.toString();
+            return Unquoted(Key->Value).toString();
     }
     return std::nullopt;
 }

@@ -11,7 +11,8 @@
 class TIniFile
 {
 public:
-    // Longest value that a read returns; the rest is cut.
+    // Longest value that a read returns; the rest is cut. A value in one pair of matching quotes,
+    // double or single, reads without them, and the cut applies to what they enclose.
     static constexpr int MaxValueLength = 2047;
 
     // LegacyEncoding: what a file without a byte-order mark is read and written in.

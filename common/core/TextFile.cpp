@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -288,15 +290,86 @@ QByteArray WriteTarget(const QByteArray& Native)
     return Target;
 }
 
+// Target's directory, with its slash; empty for the current one.
+QByteArray DirectoryOf(const QByteArray& Target)
+{
+    return Target.left(Target.lastIndexOf('/') + 1);
+}
+
+QByteArray NameOf(const QByteArray& Target)
+{
+    return Target.mid(Target.lastIndexOf('/') + 1);
+}
+
+// The mark at the end keeps a file of the user's, such as ".a.snippet.bak", from ever being
+// taken for one of ours.
+const QByteArray TemporaryMark = QByteArrayLiteral(".partial");
+
+QByteArray TemporarySuffix(quint32 Number)
+{
+    return QByteArray::number(Number, 36) + TemporaryMark;
+}
+
+// Whether Entry is a name CreateTemporaryFile gives for a file named Name. Its tail must be
+// exactly what TemporarySuffix gives for some number.
+bool IsTemporaryNameOf(const QByteArray& Entry, const QByteArray& Name)
+{
+    const QByteArray Prefix = '.' + Name + '.';
+    if (!Entry.startsWith(Prefix) || !Entry.endsWith(TemporaryMark))
+        return false;
+    const QByteArray Digits =
+        Entry.sliced(Prefix.size(), Entry.size() - Prefix.size() - TemporaryMark.size());
+    bool Number = false;
+    const qulonglong Value = Digits.toULongLong(&Number, 36);
+    return Number && Value <= std::numeric_limits<quint32>::max() &&
+           TemporarySuffix(quint32(Value)) == Digits + TemporaryMark;
+}
+
+// A save that was killed leaves its temporary file behind, as large as the file it was to
+// become. A writer touches its temporary with every write and renames it as soon as it is
+// synced, so one untouched for a minute has lost its writer; younger ones may be another
+// instance's save in progress and stay.
+void RemoveStaleTemporaryFiles(const QByteArray& Target)
+{
+    const QByteArray Directory = DirectoryOf(Target);
+    const QByteArray Name = NameOf(Target);
+    DIR* const Listing = ::opendir(Directory.isEmpty() ? "." : Directory.constData());
+    if (Listing == nullptr)
+        return;
+    const time_t Stale = ::time(nullptr) - 60;
+    while (const dirent* Entry = ::readdir(Listing)) {
+        const QByteArray EntryName(Entry->d_name);
+        if (!IsTemporaryNameOf(EntryName, Name))
+            continue;
+        const QByteArray Path = Directory + EntryName;
+        struct stat Status;
+        if (::lstat(Path.constData(), &Status) == 0 && S_ISREG(Status.st_mode) &&
+            Status.st_mtime < Stale)
+            ::unlink(Path.constData());
+    }
+    ::closedir(Listing);
+}
+
+// Without it a crash soon after the rename may bring back the old file.
+void SyncDirectoryOf(const QByteArray& Target)
+{
+    const QByteArray Directory = DirectoryOf(Target);
+    const int Opened = ::open(Directory.isEmpty() ? "." : Directory.constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Opened < 0)
+        return;
+    const TDescriptor Descriptor(Opened);
+    // The new file is in place already; a file system that cannot sync a directory does not
+    // undo that, so the write does not fail for it.
+    [[maybe_unused]] const int Synced = ::fsync(Descriptor.Get());
+}
+
 // A temporary file beside Target, with a name that no other file has; errno tells why not.
 int CreateTemporaryFile(const QByteArray& Target, QByteArray& TemporaryName)
 {
-    const qsizetype Slash = Target.lastIndexOf('/');
-    const QByteArray Directory = Target.left(Slash + 1);
-    const QByteArray Name = Target.mid(Slash + 1);
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        TemporaryName = Directory + '.' + Name + '.' +
-                        QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        TemporaryName = DirectoryOf(Target) + '.' + NameOf(Target) + '.' +
+                        TemporarySuffix(QRandomGenerator::global()->generate());
         // Created with the mode a new file gets, so that the user's umask applies.
         const int Descriptor =
             ::open(TemporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -345,6 +418,7 @@ void WriteUserFileBytes(const QString& FileName, QByteArrayView Bytes)
     if (Exists && ::access(Native.constData(), W_OK) != 0)
         throw EFileCreateError(AbsolutePath, SystemErrorText(errno));
     const QByteArray Target = WriteTarget(Native);
+    RemoveStaleTemporaryFiles(Target);
     QByteArray TemporaryName;
     const int Created = CreateTemporaryFile(Target, TemporaryName);
     if (Created < 0) {
@@ -362,7 +436,7 @@ void WriteUserFileBytes(const QString& FileName, QByteArrayView Bytes)
             Error = errno;
     }
     if (Error == 0 && ::rename(TemporaryName.constData(), Target.constData()) == 0)
-        return;
+        return SyncDirectoryOf(Target);
     if (Error == 0)
         Error = errno;
     ::unlink(TemporaryName.constData());

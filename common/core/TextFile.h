@@ -96,7 +96,8 @@ void CreateMissingPrivateDirectories(const QString& Directory);
 // that no character is lost. Returns the encoding written. Raises EFileCreateError
 // "ファイル "%s" を作成できません。%s"; the old file then stays as it was. Where the directory
 // allows no new file, the old one is overwritten in place once the disk has made room for the
-// new text; it is then no longer safe from a crash.
+// new text; it is then no longer safe from a crash. The temporary files that killed writes of the
+// same file left behind are removed.
 TTextEncoding WriteUserFile(const QString& FileName, QStringView Text,
                             TTextEncoding Encoding = TTextEncoding::Legacy,
                             const QString& LegacyEncoding = LegacyEncodingName());

@@ -21,6 +21,17 @@ const QByteArray ReadSample = "orphan=before any section\r\n"
                               "Hotkey=second\r\n"
                               "no equals sign\r\n"
                               "Path=a=b\r\n"
+                              "Quoted=\"q\"\r\n"
+                              "QuotedBlanks=  \"q s\"  \r\n"
+                              "QuotedEmpty=\"\"\r\n"
+                              "SingleQuoted='s'\r\n"
+                              "BlanksInQuotes=\"  in  \"\r\n"
+                              "OpenQuote=\"half\r\n"
+                              "CloseQuote=half\"\r\n"
+                              "LoneQuote=\"\r\n"
+                              "QuoteThenMore=\"a\" b\r\n"
+                              "MixedQuotes=\"mixed'\r\n"
+                              "TwoPairs=\"\"x\"\"\r\n"
                               "[ MainForm ]\r\n"
                               "Caption=\xE3\x81\x82\xE3\x80\x80\r\n"
                               "[setting]\r\n"
@@ -87,6 +98,39 @@ void TestIniFile::ReadString_data()
     QTest::newRow("value after the first equals sign") << "Setting"
                                                        << "Path"
                                                        << "a=b";
+    QTest::newRow("double quotes dropped") << "Setting"
+                                           << "Quoted"
+                                           << "q";
+    QTest::newRow("quotes inside blanks dropped") << "Setting"
+                                                  << "QuotedBlanks"
+                                                  << "q s";
+    QTest::newRow("empty quotes") << "Setting"
+                                  << "QuotedEmpty"
+                                  << "";
+    QTest::newRow("single quotes dropped") << "Setting"
+                                           << "SingleQuoted"
+                                           << "s";
+    QTest::newRow("blanks in quotes kept") << "Setting"
+                                           << "BlanksInQuotes"
+                                           << "  in  ";
+    QTest::newRow("opening quote alone kept") << "Setting"
+                                              << "OpenQuote"
+                                              << "\"half";
+    QTest::newRow("closing quote alone kept") << "Setting"
+                                              << "CloseQuote"
+                                              << "half\"";
+    QTest::newRow("one quote character kept") << "Setting"
+                                              << "LoneQuote"
+                                              << "\"";
+    QTest::newRow("text after the quotes") << "Setting"
+                                           << "QuoteThenMore"
+                                           << "\"a\" b";
+    QTest::newRow("quotes that do not match") << "Setting"
+                                              << "MixedQuotes"
+                                              << "\"mixed'";
+    QTest::newRow("one pair only dropped") << "Setting"
+                                           << "TwoPairs"
+                                           << "\"x\"";
     QTest::newRow("blanks around section name") << "MainForm"
                                                 << "Caption" << u"あ\u3000"_qs;
     QTest::newRow("other section") << "Setting"
@@ -126,9 +170,15 @@ void TestIniFile::ReadCutsLongValues()
 {
     const QByteArray Long(3000, 'a');
     const QByteArray Exact(TIniFile::MaxValueLength, 'b');
-    const TIniFile Ini(CreateFile("[S]\r\nLong=" + Long + "\r\nExact=" + Exact + "\r\n"), "UTF-8");
+    // The quotes take none of the room: the cut applies to what they enclose.
+    const TIniFile Ini(CreateFile("[S]\r\nLong=" + Long + "\r\nExact=" + Exact +
+                                  "\r\nQuotedLong=\"" + Long + "\"\r\nQuotedExact=\"" + Exact +
+                                  "\"\r\n"),
+                       "UTF-8");
     QCOMPARE(Ini.ReadString("S", "Long", ""), QString(Long.left(TIniFile::MaxValueLength)));
     QCOMPARE(Ini.ReadString("S", "Exact", ""), QString(Exact));
+    QCOMPARE(Ini.ReadString("S", "QuotedLong", ""), QString(Long.left(TIniFile::MaxValueLength)));
+    QCOMPARE(Ini.ReadString("S", "QuotedExact", ""), QString(Exact));
 }
 
 void TestIniFile::ReadInteger_data()
@@ -159,6 +209,7 @@ void TestIniFile::ReadInteger_data()
     QTest::newRow("fraction") << QByteArray("1.5") << Default;
     QTest::newRow("sign alone") << QByteArray("-") << Default;
     QTest::newRow("empty") << QByteArray("") << Default;
+    QTest::newRow("quoted") << QByteArray("\"7\"") << 7;
     QTest::newRow("full-width digit") << QByteArray("\xEF\xBC\x91") << Default;
 }
 

@@ -2,6 +2,7 @@
 #include "common/core/TextFile.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,6 +52,8 @@ private slots:
     void WriteFailure_data();
     void WriteFailure();
     void InterruptedWriteKeepsOldFile();
+    void WriteRemovesStaleTemporaryFiles_data();
+    void WriteRemovesStaleTemporaryFiles();
     void WritesInPlaceWhereNoTemporaryFileIsAllowed_data();
     void WritesInPlaceWhereNoTemporaryFileIsAllowed();
     void FullDiskKeepsOldFileWrittenInPlace();
@@ -337,6 +340,44 @@ void TestTextFile::InterruptedWriteKeepsOldFile()
     QCOMPARE(Reason, StrError(EFBIG));
     QCOMPARE(ReadFileBytes(Path), Old);
     QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.snippet"});
+}
+
+void TestTextFile::WriteRemovesStaleTemporaryFiles_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("AgeSeconds");
+    QTest::addColumn<bool>("Removed");
+
+    QTest::newRow("left by a killed write") << ".a.snippet.1z141z3.partial" << 3600 << true;
+    QTest::newRow("one digit") << ".a.snippet.0.partial" << 3600 << true;
+    QTest::newRow("a write in progress") << ".a.snippet.1z141z3.partial" << 0 << false;
+    QTest::newRow("of another file") << ".b.snippet.1z141z3.partial" << 3600 << false;
+    QTest::newRow("of a longer name") << ".a.snippet.old.1z141z3.partial" << 3600 << false;
+    QTest::newRow("the target's name alone") << "a.snippet.1z141z3.partial" << 3600 << false;
+    QTest::newRow("a hidden backup of the user's") << ".a.snippet.bak" << 3600 << false;
+    QTest::newRow("capitals") << ".a.snippet.BAK.partial" << 3600 << false;
+    QTest::newRow("leading zero") << ".a.snippet.01.partial" << 3600 << false;
+    QTest::newRow("further extension") << ".a.snippet.k3.partial.txt" << 3600 << false;
+    QTest::newRow("beyond 32 bits") << ".a.snippet.1z141z4.partial" << 3600 << false;
+    QTest::newRow("empty number") << ".a.snippet..partial" << 3600 << false;
+}
+
+void TestTextFile::WriteRemovesStaleTemporaryFiles()
+{
+    QFETCH(QString, Name);
+    QFETCH(int, AgeSeconds);
+    QFETCH(bool, Removed);
+
+    const QString Path = CreateFile("a.snippet", "old");
+    QFile Other(CreateFile(Name, QByteArray(1000, 'x')));
+    QVERIFY(Other.open(QIODevice::ReadWrite));
+    QVERIFY(Other.setFileTime(QDateTime::currentDateTime().addSecs(-AgeSeconds),
+                              QFileDevice::FileModificationTime));
+    Other.close();
+
+    ::WriteUserFile(Path, u"new"_qs, TTextEncoding::Legacy, "UTF-8");
+    QCOMPARE(ReadFileBytes(Path), "new");
+    QCOMPARE(Other.exists(), !Removed);
 }
 
 void TestTextFile::WritesInPlaceWhereNoTemporaryFileIsAllowed_data()
