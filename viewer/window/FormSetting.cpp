@@ -29,9 +29,6 @@ namespace Quillary {
 
 namespace {
 
-// The box shows this until a record with a hot key replaces it.
-constexpr THotKey InitialHotKey{0x41, THotKeyModifier::Alt};
-
 const QSize ClientSize(564, 139);
 const QSize ButtonSize(75, 25);
 
@@ -84,7 +81,6 @@ void TSettingForm::CreateControls()
     JvHotKey = new THotKeyBox;
     JvHotKey->setObjectName(QStringLiteral("JvHotKey"));
     JvHotKey->setFixedWidth(121);
-    JvHotKey->SetHotKey(InitialHotKey);
     CheckBoxEnableTrayIcon = new QCheckBox(QStringLiteral("常駐する(&R)"));
     CheckBoxEnableTrayIcon->setObjectName(QStringLiteral("CheckBoxEnableTrayIcon"));
     CheckBoxStartAtLogin = new QCheckBox(QStringLiteral("ログイン時に起動する(&L)"));
@@ -160,8 +156,8 @@ void TSettingForm::SettingToControls()
     const QScopedValueRollback Initializing(FIsInitializing, true);
     JvDirectoryEditBaseDirectory->setText(FNewSetting.BaseDirectory());
     EditFileMask->setText(FNewSetting.FileMask());
-    if (!FNewSetting.HotKey().isEmpty())
-        JvHotKey->SetHotKey(TextToHotKey(FNewSetting.HotKey()));
+    // An empty record shows an empty box: OK must not register a key the user never chose.
+    JvHotKey->SetHotKey(TextToHotKey(FNewSetting.HotKey()));
     CheckBoxEnableTrayIcon->setChecked(FNewSetting.EnableTrayIcon());
     FStartAtLogin = IsStartAtLogin(AutostartEntryPath());
     CheckBoxStartAtLogin->setChecked(FStartAtLogin);
