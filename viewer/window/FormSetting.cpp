@@ -3,6 +3,7 @@
 #include "common/core/UnitCommon.h"
 #include "common/ui/ActionList.h"
 #include "common/ui/ActionUpdate.h"
+#include "common/ui/AltTyping.h"
 #include "common/ui/DesktopOpen.h"
 #include "common/ui/DirectoryBox.h"
 #include "common/ui/FormParts.h"
@@ -40,6 +41,7 @@ TSettingForm::TSettingForm(TDesktopOpen& DesktopOpen, QWidget* Parent)
     setObjectName(QStringLiteral("SettingForm"));
     CreateControls();
     CreateActions();
+    DropAltTyping(*this);
     BindButtonToAction(ButtonOpenBaseDirByExplorer, ActionOpenBaseDirByExplorer);
     // Its caption shows OK's access key too; two owners would only pass the focus between
     // them, so the key stays OK's and this button is reached by Tab or a click.
