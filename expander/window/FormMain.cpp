@@ -5,6 +5,7 @@
 #include "common/core/FileNameBytes.h"
 #include "common/core/TextFile.h"
 #include "common/ui/ActionList.h"
+#include "common/ui/AltTyping.h"
 #include "common/ui/ClipboardText.h"
 #include "common/ui/DocumentText.h"
 #include "common/ui/FormPlacement.h"
@@ -63,6 +64,7 @@ TMainForm::TMainForm(const QStringList& Arguments, QWidget* Parent)
     CreateActions();
     CreateControls();
     CreateMenus();
+    DropAltTyping(*this);
 
     ConnectGuarded(RichEditBefore, &QTextEdit::textChanged, this, &TMainForm::RichEditBeforeChange);
     ConnectGuarded(MemoParams, &QPlainTextEdit::textChanged, this, &TMainForm::MemoParamsChange);

@@ -42,6 +42,8 @@ void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
     // xdotool maps each character outside the keyboard map onto a spare key in turn; on a loaded
     // machine a short delay lets the program read the second mapping before the first key.
     QVERIFY(Xdotool({"type", "--delay", "250", QStringLiteral("佐藤")}));
+    // Under X an Alt+letter that no access key takes carries its letter: it must type nothing.
+    QVERIFY(Xdotool({"key", "alt+z", "alt+q"}));
     QVERIFY(Xdotool({"key", "alt+c"}));
     QVERIFY2(WaitFor([&] { return Expander.Windows().isEmpty(); }), "window still shown");
     QVERIFY(Expander.Running());

@@ -135,8 +135,8 @@ private slots:
     void OkOnlyWhileTheCopyDiffers();
     void PastedControlCharactersAreDropped_data();
     void PastedControlCharactersAreDropped();
-    void FirstChangeOfARecordWithoutHotKeyStoresAltA_data();
-    void FirstChangeOfARecordWithoutHotKeyStoresAltA();
+    void RecordWithoutHotKeyKeepsItEmpty_data();
+    void RecordWithoutHotKeyKeepsItEmpty();
     void CancelLeavesTheRecord_data();
     void CancelLeavesTheRecord();
     void OpenButtonActsOnWhatIsTyped();
@@ -214,8 +214,8 @@ void TestViewerSettingForm::ControlsShowTheRecordAndEnterDoesNothing_data()
     QTest::addColumn<QString>("Shown");
 
     QTest::newRow("hot key") << RecordHotKey << RecordHotKey;
-    QTest::newRow("no hot key: the box keeps Alt+A") << ""
-                                                     << "Alt+A";
+    QTest::newRow("no hot key: the box is empty") << ""
+                                                  << "";
     QTest::newRow("a text that names no key clears the box") << "Ctrl+Foo"
                                                              << "";
 }
@@ -340,35 +340,53 @@ void TestViewerSettingForm::PastedControlCharactersAreDropped()
              Expected);
 }
 
-void TestViewerSettingForm::FirstChangeOfARecordWithoutHotKeyStoresAltA_data()
+void TestViewerSettingForm::RecordWithoutHotKeyKeepsItEmpty_data()
 {
-    QTest::addColumn<bool>("ClearHotKey");
+    QTest::addColumn<QString>("Changed");
+    QTest::addColumn<QString>("HotKeyTyped");
     QTest::addColumn<QString>("Stored");
 
-    QTest::newRow("box left at Alt+A") << false << "Alt+A";
-    QTest::newRow("box cleared") << true << "";
+    QTest::newRow("directory only") << "JvDirectoryEditBaseDirectory"
+                                    << ""
+                                    << "";
+    QTest::newRow("resident mode only") << "CheckBoxEnableTrayIcon"
+                                        << ""
+                                        << "";
+    QTest::newRow("hot key pressed") << ""
+                                     << "Ctrl+Q"
+                                     << "Ctrl+Q";
 }
 
-void TestViewerSettingForm::FirstChangeOfARecordWithoutHotKeyStoresAltA()
+// A first start has no hot key; OK for another setting must not register one on the desktop.
+void TestViewerSettingForm::RecordWithoutHotKeyKeepsItEmpty()
 {
-    QFETCH(bool, ClearHotKey);
+    QFETCH(QString, Changed);
+    QFETCH(QString, HotKeyTyped);
     QFETCH(QString, Stored);
 
     TSetting Record = MakeRecord(QString());
     TSettingForm Form(FDesktopOpen);
     Form.SetSetting(&Record);
     QVERIFY(ShowAndActivate(Form));
-    if (ClearHotKey)
-        QTest::keyClick(HotKeyBox(Form), Qt::Key_Backspace);
-    ClickTo(TrayIconBox(Form), true);
+    QCOMPARE(HotKeyBox(Form)->text(), QString());
+    QCOMPARE(HotKeyBox(Form)->HotKey(), THotKey());
+    const QString Directory = QStringLiteral("/data/Other");
+    if (Changed == QStringLiteral("JvDirectoryEditBaseDirectory"))
+        TypeOver(DirectoryBox(Form), Directory);
+    else if (Changed == QStringLiteral("CheckBoxEnableTrayIcon"))
+        ClickTo(TrayIconBox(Form), true);
+    if (!HotKeyTyped.isEmpty())
+        QTest::keyClick(HotKeyBox(Form), Qt::Key_Q, Qt::ControlModifier);
     UpdateActions(Form);
     QTest::keyClick(&Form, Qt::Key_Return);
 
     QVERIFY(!Form.isVisible());
     QCOMPARE(Form.result(), int(QDialog::Accepted));
-    QVERIFY(Record.EnableTrayIcon());
     QCOMPARE(Record.HotKey(), Stored);
-    QCOMPARE(Record.BaseDirectory(), RecordDirectory);
+    QCOMPARE(Record.BaseDirectory(), Changed == QStringLiteral("JvDirectoryEditBaseDirectory")
+                                         ? Directory
+                                         : RecordDirectory);
+    QCOMPARE(Record.EnableTrayIcon(), Changed == QStringLiteral("CheckBoxEnableTrayIcon"));
     QCOMPARE(Record.FileMask(), RecordMask);
     // The layout is not on the dialog and stays.
     QVERIFY(!Record.VerticalLayout());

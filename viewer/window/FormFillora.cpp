@@ -5,6 +5,7 @@
 #include "common/core/UnitCommon.h"
 #include "common/ui/ActionList.h"
 #include "common/ui/ActionUpdate.h"
+#include "common/ui/AltTyping.h"
 #include "common/ui/DirectoryBox.h"
 #include "common/ui/DocumentText.h"
 #include "common/ui/FormParts.h"
@@ -47,6 +48,7 @@ TFilloraForm::TFilloraForm(const QString& LegacyEncoding) : FLegacyEncoding(Lega
     setObjectName(QStringLiteral("FilloraForm"));
     CreateActions();
     CreateControls();
+    DropAltTyping(*this);
     FormCreate();
 }
 

@@ -3,6 +3,7 @@
 #include "common/core/UnitCommon.h"
 #include "common/ui/ActionList.h"
 #include "common/ui/ActionUpdate.h"
+#include "common/ui/AltTyping.h"
 #include "common/ui/DesktopOpen.h"
 #include "common/ui/DirectoryBox.h"
 #include "common/ui/FormParts.h"
@@ -29,9 +30,6 @@ namespace Quillary {
 
 namespace {
 
-// The box shows this until a record with a hot key replaces it.
-constexpr THotKey InitialHotKey{0x41, THotKeyModifier::Alt};
-
 const QSize ClientSize(564, 139);
 const QSize ButtonSize(75, 25);
 
@@ -43,6 +41,7 @@ TSettingForm::TSettingForm(TDesktopOpen& DesktopOpen, QWidget* Parent)
     setObjectName(QStringLiteral("SettingForm"));
     CreateControls();
     CreateActions();
+    DropAltTyping(*this);
     BindButtonToAction(ButtonOpenBaseDirByExplorer, ActionOpenBaseDirByExplorer);
     // Its caption shows OK's access key too; two owners would only pass the focus between
     // them, so the key stays OK's and this button is reached by Tab or a click.
@@ -84,7 +83,6 @@ void TSettingForm::CreateControls()
     JvHotKey = new THotKeyBox;
     JvHotKey->setObjectName(QStringLiteral("JvHotKey"));
     JvHotKey->setFixedWidth(121);
-    JvHotKey->SetHotKey(InitialHotKey);
     CheckBoxEnableTrayIcon = new QCheckBox(QStringLiteral("常駐する(&R)"));
     CheckBoxEnableTrayIcon->setObjectName(QStringLiteral("CheckBoxEnableTrayIcon"));
     CheckBoxStartAtLogin = new QCheckBox(QStringLiteral("ログイン時に起動する(&L)"));
@@ -160,8 +158,8 @@ void TSettingForm::SettingToControls()
     const QScopedValueRollback Initializing(FIsInitializing, true);
     JvDirectoryEditBaseDirectory->setText(FNewSetting.BaseDirectory());
     EditFileMask->setText(FNewSetting.FileMask());
-    if (!FNewSetting.HotKey().isEmpty())
-        JvHotKey->SetHotKey(TextToHotKey(FNewSetting.HotKey()));
+    // An empty record shows an empty box: OK must not register a key the user never chose.
+    JvHotKey->SetHotKey(TextToHotKey(FNewSetting.HotKey()));
     CheckBoxEnableTrayIcon->setChecked(FNewSetting.EnableTrayIcon());
     FStartAtLogin = IsStartAtLogin(AutostartEntryPath());
     CheckBoxStartAtLogin->setChecked(FStartAtLogin);
