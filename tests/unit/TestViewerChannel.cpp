@@ -1,4 +1,5 @@
 #include "common/core/Errors.h"
+#include "viewer/ViewerTexts.h"
 #include "viewer/command/ViewerChannel.h"
 
 #include <QDir>
@@ -193,6 +194,9 @@ void TestViewerChannel::RuntimeDirectoryMustBeTheUsersAlone()
     if (Expected.isEmpty()) {
         QVERIFY2(Found.isEmpty(), qPrintable(Found));
         QVERIFY2(Error.contains(Target), qPrintable(Error));
+        // Nothing but the user can clear a taken fallback directory: the message says how.
+        if (Target == Fallback)
+            QCOMPARE(Error, ViewerTexts::FallbackDirectoryTaken.arg(Fallback));
         return;
     }
     QVERIFY2(Error.isEmpty(), qPrintable(Error));

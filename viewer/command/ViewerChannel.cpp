@@ -43,7 +43,7 @@ QString FallbackRuntimeDirectory(const QString& Parent)
     // /tmp is everyone's: a link or a directory that someone else made first is not used.
     struct stat Status = {};
     if (lstat(Native.constData(), &Status) != 0 || !IsPrivateDirectory(Status))
-        throw EProgramError(ViewerTexts::RuntimeDirectoryUnsafe.arg(Path));
+        throw EProgramError(ViewerTexts::FallbackDirectoryTaken.arg(Path));
     if ((Status.st_mode & 0077) != 0)
         chmod(Native.constData(), 0700);
     return Path;
