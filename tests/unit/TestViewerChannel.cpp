@@ -51,6 +51,35 @@ bool LeaveStaleSocket(const QString& Path)
     return Bound && QFileInfo::exists(Path);
 }
 
+// Sets XDG_RUNTIME_DIR (or unsets it, for an empty value) while it lives.
+class TRuntimeDirectoryVariable
+{
+public:
+    explicit TRuntimeDirectoryVariable(const QString& Value)
+        : FSaved(qgetenv("XDG_RUNTIME_DIR")), FHad(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        Set(Value);
+    }
+    ~TRuntimeDirectoryVariable()
+    {
+        if (FHad)
+            qputenv("XDG_RUNTIME_DIR", FSaved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    void Set(const QString& Value)
+    {
+        if (Value.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Value));
+    }
+
+private:
+    QByteArray FSaved;
+    bool FHad;
+};
+
 } // namespace
 
 // The channel between `Quillary --toggle` and the running viewer: where its socket lives, who
@@ -73,6 +102,8 @@ private slots:
     void MalformedRequestIsDropped();
     void StaleSocketIsReplacedAndLiveOneKept();
     void SilentViewerEndsTheWait();
+    void SocketPathFitsWhateverTheRuntimeDirectory_data();
+    void SocketPathFitsWhateverTheRuntimeDirectory();
 
 private:
     QString SocketPath() const { return FDirectory->filePath(QStringLiteral("viewer.socket")); }
@@ -156,23 +187,15 @@ void TestViewerChannel::RuntimeDirectoryMustBeTheUsersAlone()
     const QString Fallback = Parent + QStringLiteral("/quillary-") + QString::number(geteuid());
     QVERIFY(QDir().mkpath(Runtime) && QDir().mkpath(Parent));
     QVERIFY(chmod(QFile::encodeName(Runtime).constData(), 0700) == 0);
-    const QByteArray SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const bool HadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    const auto Restore = qScopeGuard([&] {
-        if (HadRuntime)
-            qputenv("XDG_RUNTIME_DIR", SavedRuntime);
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-    });
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
+    TRuntimeDirectoryVariable Variable(Runtime);
 
     const QString Target =
         Setup.section(u' ', 0, 0) == QLatin1String("fallback") ? Fallback : Runtime;
     const QString How = Setup.section(u' ', 1);
     if (Setup == QLatin1String("unset") || Target == Fallback)
-        qunsetenv("XDG_RUNTIME_DIR");
+        Variable.Set(QString());
     if (Setup == QLatin1String("relative"))
-        qputenv("XDG_RUNTIME_DIR", "runtime");
+        Variable.Set(QStringLiteral("runtime"));
     if (Target == Fallback && How != QLatin1String("link"))
         QVERIFY(QDir().mkpath(Fallback));
     if (How == QLatin1String("link"))
@@ -333,6 +356,48 @@ void TestViewerChannel::SilentViewerEndsTheWait()
     const TRequestOutcome Outcome = SendViewerRequest(SocketPath(), TViewerCommand::Toggle, 300);
     QCOMPARE(Outcome.Result, TRequestResult::Failed);
     QVERIFY(!Outcome.Message.isEmpty());
+}
+
+void TestViewerChannel::SocketPathFitsWhateverTheRuntimeDirectory_data()
+{
+    QTest::addColumn<int>("RuntimeLength");
+    QTest::addColumn<bool>("InRuntime");
+
+    // The socket's file name takes 33 bytes with its slash; Qt's server listens at 106 bytes
+    // at most.
+    QTest::newRow("short runtime directory") << 0 << true;
+    QTest::newRow("socket path of 106 bytes") << 73 << true;
+    QTest::newRow("socket path of 107 bytes") << 74 << false;
+    QTest::newRow("runtime directory of 112 characters") << 112 << false;
+}
+
+void TestViewerChannel::SocketPathFitsWhateverTheRuntimeDirectory()
+{
+    QFETCH(int, RuntimeLength);
+    QFETCH(bool, InRuntime);
+
+    const QString Ini = QStringLiteral("/home/a/.config/Quillary/Quillary.ini");
+    QCOMPARE(ViewerSocketName(Ini).size() + 1, 33);
+    QString Runtime = FDirectory->filePath(QStringLiteral("r"));
+    if (RuntimeLength > 0) {
+        if (Runtime.size() + 1 >= RuntimeLength)
+            QSKIP("the temporary directory's path is too long for this case");
+        Runtime += QLatin1Char('/') + QString(RuntimeLength - Runtime.size() - 1, u'x');
+    }
+    QVERIFY(QDir().mkpath(Runtime));
+    QVERIFY(chmod(QFile::encodeName(Runtime).constData(), 0700) == 0);
+    TRuntimeDirectoryVariable Variable(Runtime);
+    const QString Parent = FDirectory->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(Parent));
+
+    const QString ServerPath = ViewerSocketPath(Ini, Parent);
+    QCOMPARE(QFileInfo(ServerPath).path() == Runtime, InRuntime);
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(ServerPath), TViewerRequestServer::TListenResult::Listening);
+    QCOMPARE(AskFromAnotherThread(ViewerSocketPath(Ini, Parent), TViewerCommand::Toggle).Result,
+             TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestViewerChannel)

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Quillary {
@@ -30,6 +31,12 @@ bool IsPrivateDirectory(const struct stat& Status)
 {
     return S_ISDIR(Status.st_mode) && Status.st_uid == geteuid() &&
            (Status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool FitsSocketAddress(const QString& Path)
+{
+    // Qt's server takes one byte less than sun_path holds besides the closing zero.
+    return QFile::encodeName(Path).size() < qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
 }
 
 QString FallbackRuntimeDirectory(const QString& Parent)
@@ -71,6 +78,16 @@ QString ViewerSocketName(const QString& IniPath)
             .left(16);
     return ViewerTexts::ViewerSocketPrefix + QString::fromLatin1(Hash) +
            ViewerTexts::ViewerSocketExtension;
+}
+
+QString ViewerSocketPath(const QString& IniPath, const QString& FallbackParent)
+{
+    const QString Name = QLatin1Char('/') + ViewerSocketName(IniPath);
+    // Both ends decide alike, so that a viewer that cannot listen in the runtime directory is
+    // still found and a second one is not started beside it.
+    if (FitsSocketAddress(qEnvironmentVariable("XDG_RUNTIME_DIR") + Name))
+        return ViewerRuntimeDirectory(FallbackParent) + Name;
+    return FallbackRuntimeDirectory(FallbackParent) + Name;
 }
 
 std::optional<quint32> SocketPeerUid(qintptr SocketDescriptor)

@@ -34,6 +34,12 @@ QString ViewerRuntimeDirectory(const QString& FallbackParent = QStringLiteral("/
 // The socket file's name for the viewer that keeps its settings in IniPath.
 QString ViewerSocketName(const QString& IniPath);
 
+// Where the viewer of IniPath listens and where the command asks it: in the runtime directory,
+// unless the path would not fit in a socket's address there, then in the fallback directory.
+// Raises as ViewerRuntimeDirectory does.
+QString ViewerSocketPath(const QString& IniPath,
+                         const QString& FallbackParent = QStringLiteral("/tmp"));
+
 // The user of the process at the other end of a connected local socket; none when unknown.
 using TPeerUidFunction = std::function<std::optional<quint32>(qintptr SocketDescriptor)>;
 std::optional<quint32> SocketPeerUid(qintptr SocketDescriptor);
