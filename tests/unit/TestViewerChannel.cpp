@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -80,6 +82,33 @@ private:
     bool FHad;
 };
 
+int OpenDescriptorCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// Lets the process open only Room descriptors more than it has open, as a viewer near its
+// limit (1,024 at most desktops) that has many files open.
+class TDescriptorRoom
+{
+public:
+    explicit TDescriptorRoom(int Room)
+    {
+        getrlimit(RLIMIT_NOFILE, &FOldLimit);
+        rlimit Limit = FOldLimit;
+        Limit.rlim_cur = rlim_t(OpenDescriptorCount() + Room);
+        FSet = setrlimit(RLIMIT_NOFILE, &Limit) == 0;
+    }
+    ~TDescriptorRoom() { setrlimit(RLIMIT_NOFILE, &FOldLimit); }
+    bool IsSet() const { return FSet; }
+
+private:
+    rlimit FOldLimit = {};
+    bool FSet = false;
+};
+
 } // namespace
 
 // The channel between `Quillary --toggle` and the running viewer: where its socket lives, who
@@ -104,6 +133,9 @@ private slots:
     void SilentViewerEndsTheWait();
     void SocketPathFitsWhateverTheRuntimeDirectory_data();
     void SocketPathFitsWhateverTheRuntimeDirectory();
+    void HeldConnectionsLeaveRoomForARequest();
+    void LostSocketIsListenedAgain_data();
+    void LostSocketIsListenedAgain();
 
 private:
     QString SocketPath() const { return FDirectory->filePath(QStringLiteral("viewer.socket")); }
@@ -396,6 +428,71 @@ void TestViewerChannel::SocketPathFitsWhateverTheRuntimeDirectory()
     QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
     QCOMPARE(Server.Listen(ServerPath), TViewerRequestServer::TListenResult::Listening);
     QCOMPARE(AskFromAnotherThread(ViewerSocketPath(Ini, Parent), TViewerCommand::Toggle).Result,
+             TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
+}
+
+void TestViewerChannel::HeldConnectionsLeaveRoomForARequest()
+{
+    // Far more clients than the viewer may hold, and too few descriptors to hold them all.
+    const int Held = 4 * MaxViewerConnections;
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+    const TDescriptorRoom Room(Held + MaxViewerConnections + 16);
+    QVERIFY(Room.IsSet());
+
+    std::vector<std::unique_ptr<QLocalSocket>> Clients;
+    for (int Index = 0; Index < Held; ++Index) {
+        Clients.push_back(std::make_unique<QLocalSocket>());
+        Clients.back()->connectToServer(SocketPath());
+        QVERIFY(Clients.back()->waitForConnected(Patience));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(AskFromAnotherThread(SocketPath(), TViewerCommand::Show).Result, TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
+}
+
+void TestViewerChannel::LostSocketIsListenedAgain_data()
+{
+    QTest::addColumn<QString>("Loss");
+
+    QTest::newRow("socket file removed") << "removed";
+    // The server closes itself and removes its socket file when it cannot accept.
+    QTest::newRow("descriptors ran out") << "descriptors";
+}
+
+void TestViewerChannel::LostSocketIsListenedAgain()
+{
+    QFETCH(QString, Loss);
+
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+    if (Loss == QLatin1String("removed"))
+        QVERIFY(QFile::remove(SocketPath()));
+    else {
+        auto Room = std::make_unique<TDescriptorRoom>(16);
+        QVERIFY(Room->IsSet());
+        std::vector<int> Taken;
+        for (int Descriptor; (Descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            Taken.push_back(Descriptor);
+        QVERIFY(!Taken.empty());
+        // One left for the client; none for the viewer's end.
+        close(Taken.back());
+        Taken.pop_back();
+        QLocalSocket Client;
+        Client.connectToServer(SocketPath());
+        QVERIFY(Client.waitForConnected(Patience));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(SocketPath()), Patience);
+        Client.abort();
+        for (const int Descriptor : Taken)
+            close(Descriptor);
+        Room.reset();
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SocketPath()), Patience);
+    QCOMPARE(AskFromAnotherThread(SocketPath(), TViewerCommand::Toggle).Result,
              TRequestResult::Done);
     QCOMPARE(Received.size(), 1);
 }

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -26,6 +27,9 @@ namespace {
 
 // A request is one short word; anything longer is not one of ours.
 constexpr qint64 MaxRequestLength = 64;
+
+// How soon a lost socket is made again: a command in that gap finds no viewer.
+constexpr int ListenWatchInterval = 1000;
 
 bool IsPrivateDirectory(const struct stat& Status)
 {
@@ -141,11 +145,15 @@ TRequestOutcome SendViewerRequest(const QString& SocketPath, TViewerCommand Comm
 }
 
 TViewerRequestServer::TViewerRequestServer(TPeerUidFunction PeerUid, QObject* Parent)
-    : QObject(Parent), FPeerUid(std::move(PeerUid)), FServer(new QLocalServer(this))
+    : QObject(Parent), FPeerUid(std::move(PeerUid)), FServer(new QLocalServer(this)),
+      FWatch(new QTimer(this))
 {
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(FServer, &QLocalServer::newConnection, this,
             &TViewerRequestServer::ServerNewConnection);
+    // The server tells nobody when it closes itself, as it does when accepting fails.
+    FWatch->setInterval(ListenWatchInterval);
+    connect(FWatch, &QTimer::timeout, this, &TViewerRequestServer::ListenAgainWhenLost);
 }
 
 TViewerRequestServer::~TViewerRequestServer() = default;
@@ -170,7 +178,28 @@ TViewerRequestServer::TListenResult TViewerRequestServer::Listen(const QString& 
         FErrorString = FServer->errorString();
         return TListenResult::Failed;
     }
+    FSocketPath = SocketPath;
+    FWatch->start();
     return TListenResult::Listening;
+}
+
+void TViewerRequestServer::ListenAgainWhenLost()
+{
+    // A removed socket file leaves the server listening where no command finds it.
+    if (FServer->isListening() && QFileInfo::exists(FSocketPath))
+        return;
+    FServer->close();
+    switch (Listen(FSocketPath)) {
+    case TListenResult::Listening:
+        qCWarning(LogViewerChannel) << "listening again at" << FSocketPath;
+        break;
+    case TListenResult::AnotherViewerServes:
+        FWatch->stop();
+        break;
+    case TListenResult::Failed:
+        // Tried again at the next tick: descriptors run out only for a while.
+        break;
+    }
 }
 
 void TViewerRequestServer::ServerNewConnection()
@@ -186,6 +215,14 @@ void TViewerRequestServer::ServerNewConnection()
             Socket->deleteLater();
             continue;
         }
+        while (FConnections.size() >= MaxViewerConnections) {
+            QLocalSocket* Oldest = FConnections.takeFirst();
+            Oldest->abort();
+            Oldest->deleteLater();
+        }
+        FConnections.append(Socket);
+        connect(Socket, &QObject::destroyed, this,
+                [this, Socket] { FConnections.removeOne(Socket); });
         // A client that connects and says nothing must not hold its connection for ever.
         QTimer::singleShot(ViewerRequestTimeout, Socket, [Socket] { Socket->abort(); });
         connect(Socket, &QLocalSocket::readyRead, this,
