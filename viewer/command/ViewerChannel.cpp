@@ -75,7 +75,7 @@ QString ViewerRuntimeDirectory(const QString& FallbackParent)
 
 QString ViewerSocketName(const QString& IniPath)
 {
-    // Short, whatever the path's length: a socket's path has to fit in 107 bytes.
+    // Short, whatever the path's length: a socket's whole path has to fit in 106 bytes.
     const QByteArray Hash =
         QCryptographicHash::hash(QDir::cleanPath(IniPath).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
