@@ -96,6 +96,10 @@ inline const QString ViewerLockExtension = QStringLiteral(".lock");
 inline const QString FallbackRuntimeDirectoryPrefix = QStringLiteral("quillary-");
 inline const QString RuntimeDirectoryUnsafe = QStringLiteral(
     "ディレクトリ %1 は他のユーザーも書き込めるか、このユーザーのものではないため使えません");
+// Nothing the viewer may do about it: whatever is inside could be someone else's.
+inline const QString FallbackDirectoryTaken = QStringLiteral(
+    "ディレクトリ %1 は別のユーザーのものか、他のユーザーも書き込めるため使えません。"
+    "このディレクトリを削除して (自分のものでなければ管理者に削除を頼んで) やり直してください");
 inline const QString RuntimeDirectoryFailed =
     QStringLiteral("ディレクトリ %1 を作成できません: %2");
 inline const QString ViewerUnreachable = QStringLiteral("動いているビューアに接続できません: %1");

@@ -26,12 +26,6 @@ void Print(FILE* Stream, const QString& Text)
     std::fflush(Stream);
 }
 
-// The viewer's socket for this user and this INI file; raises when its directory is unsafe.
-QString ViewerSocketPath()
-{
-    return ViewerRuntimeDirectory() + QLatin1Char('/') + ViewerSocketName(GetIniFilePath());
-}
-
 // The exit code once the running viewer was asked; none when no viewer runs.
 std::optional<int> PassOnToRunningViewer(const QString& ProgramName, TViewerCommand Command,
                                          const QString& SocketPath)
@@ -67,7 +61,7 @@ int RunViewer(int Argc, char** Argv, const QString& ProgramName, TViewerCommand 
         ConnectGuarded(&Server, &TViewerRequestServer::RequestReceived, &MainForm,
                        &TMainForm::ExecuteViewerRequest);
         try {
-            const QString SocketPath = ViewerSocketPath();
+            const QString SocketPath = ViewerSocketPath(GetIniFilePath());
             const auto Listening = Server.Listen(SocketPath);
             if (Listening == TViewerRequestServer::TListenResult::Failed)
                 qCWarning(LogViewerChannel) << SocketPath << Server.ErrorString();
@@ -122,8 +116,8 @@ int main(int Argc, char** Argv)
         // A request needs no display: the running viewer has one.
         QCoreApplication Client(Argc, Argv);
         try {
-            if (const std::optional<int> Passed =
-                    PassOnToRunningViewer(ProgramName, Options.Command, ViewerSocketPath()))
+            if (const std::optional<int> Passed = PassOnToRunningViewer(
+                    ProgramName, Options.Command, ViewerSocketPath(GetIniFilePath())))
                 return *Passed;
         } catch (const EProgramError& Error) {
             Print(stderr, ProgramName + QStringLiteral(": ") + Error.Message() + QLatin1Char('\n'));

@@ -1,4 +1,5 @@
 #include "common/core/Errors.h"
+#include "viewer/ViewerTexts.h"
 #include "viewer/command/ViewerChannel.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -50,6 +53,62 @@ bool LeaveStaleSocket(const QString& Path)
     return Bound && QFileInfo::exists(Path);
 }
 
+// Sets XDG_RUNTIME_DIR (or unsets it, for an empty value) while it lives.
+class TRuntimeDirectoryVariable
+{
+public:
+    explicit TRuntimeDirectoryVariable(const QString& Value)
+        : FSaved(qgetenv("XDG_RUNTIME_DIR")), FHad(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        Set(Value);
+    }
+    ~TRuntimeDirectoryVariable()
+    {
+        if (FHad)
+            qputenv("XDG_RUNTIME_DIR", FSaved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    void Set(const QString& Value)
+    {
+        if (Value.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Value));
+    }
+
+private:
+    QByteArray FSaved;
+    bool FHad;
+};
+
+int OpenDescriptorCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// Lets the process open only Room descriptors more than it has open, as a viewer near its
+// limit (1,024 at most desktops) that has many files open.
+class TDescriptorRoom
+{
+public:
+    explicit TDescriptorRoom(int Room)
+    {
+        getrlimit(RLIMIT_NOFILE, &FOldLimit);
+        rlimit Limit = FOldLimit;
+        Limit.rlim_cur = rlim_t(OpenDescriptorCount() + Room);
+        FSet = setrlimit(RLIMIT_NOFILE, &Limit) == 0;
+    }
+    ~TDescriptorRoom() { setrlimit(RLIMIT_NOFILE, &FOldLimit); }
+    bool IsSet() const { return FSet; }
+
+private:
+    rlimit FOldLimit = {};
+    bool FSet = false;
+};
+
 } // namespace
 
 // The channel between `Quillary --toggle` and the running viewer: where its socket lives, who
@@ -72,6 +131,11 @@ private slots:
     void MalformedRequestIsDropped();
     void StaleSocketIsReplacedAndLiveOneKept();
     void SilentViewerEndsTheWait();
+    void SocketPathFitsWhateverTheRuntimeDirectory_data();
+    void SocketPathFitsWhateverTheRuntimeDirectory();
+    void HeldConnectionsLeaveRoomForARequest();
+    void LostSocketIsListenedAgain_data();
+    void LostSocketIsListenedAgain();
 
 private:
     QString SocketPath() const { return FDirectory->filePath(QStringLiteral("viewer.socket")); }
@@ -155,23 +219,15 @@ void TestViewerChannel::RuntimeDirectoryMustBeTheUsersAlone()
     const QString Fallback = Parent + QStringLiteral("/quillary-") + QString::number(geteuid());
     QVERIFY(QDir().mkpath(Runtime) && QDir().mkpath(Parent));
     QVERIFY(chmod(QFile::encodeName(Runtime).constData(), 0700) == 0);
-    const QByteArray SavedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const bool HadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    const auto Restore = qScopeGuard([&] {
-        if (HadRuntime)
-            qputenv("XDG_RUNTIME_DIR", SavedRuntime);
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-    });
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
+    TRuntimeDirectoryVariable Variable(Runtime);
 
     const QString Target =
         Setup.section(u' ', 0, 0) == QLatin1String("fallback") ? Fallback : Runtime;
     const QString How = Setup.section(u' ', 1);
     if (Setup == QLatin1String("unset") || Target == Fallback)
-        qunsetenv("XDG_RUNTIME_DIR");
+        Variable.Set(QString());
     if (Setup == QLatin1String("relative"))
-        qputenv("XDG_RUNTIME_DIR", "runtime");
+        Variable.Set(QStringLiteral("runtime"));
     if (Target == Fallback && How != QLatin1String("link"))
         QVERIFY(QDir().mkpath(Fallback));
     if (How == QLatin1String("link"))
@@ -193,6 +249,9 @@ void TestViewerChannel::RuntimeDirectoryMustBeTheUsersAlone()
     if (Expected.isEmpty()) {
         QVERIFY2(Found.isEmpty(), qPrintable(Found));
         QVERIFY2(Error.contains(Target), qPrintable(Error));
+        // Nothing but the user can clear a taken fallback directory: the message says how.
+        if (Target == Fallback)
+            QCOMPARE(Error, ViewerTexts::FallbackDirectoryTaken.arg(Fallback));
         return;
     }
     QVERIFY2(Error.isEmpty(), qPrintable(Error));
@@ -329,6 +388,113 @@ void TestViewerChannel::SilentViewerEndsTheWait()
     const TRequestOutcome Outcome = SendViewerRequest(SocketPath(), TViewerCommand::Toggle, 300);
     QCOMPARE(Outcome.Result, TRequestResult::Failed);
     QVERIFY(!Outcome.Message.isEmpty());
+}
+
+void TestViewerChannel::SocketPathFitsWhateverTheRuntimeDirectory_data()
+{
+    QTest::addColumn<int>("RuntimeLength");
+    QTest::addColumn<bool>("InRuntime");
+
+    // The socket's file name takes 33 bytes with its slash; Qt's server listens at 106 bytes
+    // at most.
+    QTest::newRow("short runtime directory") << 0 << true;
+    QTest::newRow("socket path of 106 bytes") << 73 << true;
+    QTest::newRow("socket path of 107 bytes") << 74 << false;
+    QTest::newRow("runtime directory of 112 characters") << 112 << false;
+}
+
+void TestViewerChannel::SocketPathFitsWhateverTheRuntimeDirectory()
+{
+    QFETCH(int, RuntimeLength);
+    QFETCH(bool, InRuntime);
+
+    const QString Ini = QStringLiteral("/home/a/.config/Quillary/Quillary.ini");
+    QCOMPARE(ViewerSocketName(Ini).size() + 1, 33);
+    QString Runtime = FDirectory->filePath(QStringLiteral("r"));
+    if (RuntimeLength > 0) {
+        if (Runtime.size() + 1 >= RuntimeLength)
+            QSKIP("the temporary directory's path is too long for this case");
+        Runtime += QLatin1Char('/') + QString(RuntimeLength - Runtime.size() - 1, u'x');
+    }
+    QVERIFY(QDir().mkpath(Runtime));
+    QVERIFY(chmod(QFile::encodeName(Runtime).constData(), 0700) == 0);
+    TRuntimeDirectoryVariable Variable(Runtime);
+    const QString Parent = FDirectory->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(Parent));
+
+    const QString ServerPath = ViewerSocketPath(Ini, Parent);
+    QCOMPARE(QFileInfo(ServerPath).path() == Runtime, InRuntime);
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(ServerPath), TViewerRequestServer::TListenResult::Listening);
+    QCOMPARE(AskFromAnotherThread(ViewerSocketPath(Ini, Parent), TViewerCommand::Toggle).Result,
+             TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
+}
+
+void TestViewerChannel::HeldConnectionsLeaveRoomForARequest()
+{
+    // Far more clients than the viewer may hold, and too few descriptors to hold them all.
+    const int Held = 4 * MaxViewerConnections;
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+    const TDescriptorRoom Room(Held + MaxViewerConnections + 16);
+    QVERIFY(Room.IsSet());
+
+    std::vector<std::unique_ptr<QLocalSocket>> Clients;
+    for (int Index = 0; Index < Held; ++Index) {
+        Clients.push_back(std::make_unique<QLocalSocket>());
+        Clients.back()->connectToServer(SocketPath());
+        QVERIFY(Clients.back()->waitForConnected(Patience));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(AskFromAnotherThread(SocketPath(), TViewerCommand::Show).Result, TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
+}
+
+void TestViewerChannel::LostSocketIsListenedAgain_data()
+{
+    QTest::addColumn<QString>("Loss");
+
+    QTest::newRow("socket file removed") << "removed";
+    // The server closes itself and removes its socket file when it cannot accept.
+    QTest::newRow("descriptors ran out") << "descriptors";
+}
+
+void TestViewerChannel::LostSocketIsListenedAgain()
+{
+    QFETCH(QString, Loss);
+
+    TViewerRequestServer Server;
+    QSignalSpy Received(&Server, &TViewerRequestServer::RequestReceived);
+    QCOMPARE(Server.Listen(SocketPath()), TViewerRequestServer::TListenResult::Listening);
+    if (Loss == QLatin1String("removed"))
+        QVERIFY(QFile::remove(SocketPath()));
+    else {
+        auto Room = std::make_unique<TDescriptorRoom>(16);
+        QVERIFY(Room->IsSet());
+        std::vector<int> Taken;
+        for (int Descriptor; (Descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            Taken.push_back(Descriptor);
+        QVERIFY(!Taken.empty());
+        // One left for the client; none for the viewer's end.
+        close(Taken.back());
+        Taken.pop_back();
+        QLocalSocket Client;
+        Client.connectToServer(SocketPath());
+        QVERIFY(Client.waitForConnected(Patience));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(SocketPath()), Patience);
+        Client.abort();
+        for (const int Descriptor : Taken)
+            close(Descriptor);
+        Room.reset();
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SocketPath()), Patience);
+    QCOMPARE(AskFromAnotherThread(SocketPath(), TViewerCommand::Toggle).Result,
+             TRequestResult::Done);
+    QCOMPARE(Received.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestViewerChannel)

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Quillary {
@@ -26,10 +28,19 @@ namespace {
 // A request is one short word; anything longer is not one of ours.
 constexpr qint64 MaxRequestLength = 64;
 
+// How soon a lost socket is made again: a command in that gap finds no viewer.
+constexpr int ListenWatchInterval = 1000;
+
 bool IsPrivateDirectory(const struct stat& Status)
 {
     return S_ISDIR(Status.st_mode) && Status.st_uid == geteuid() &&
            (Status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool FitsSocketAddress(const QString& Path)
+{
+    // Qt's server takes one byte less than sun_path holds besides the closing zero.
+    return QFile::encodeName(Path).size() < qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
 }
 
 QString FallbackRuntimeDirectory(const QString& Parent)
@@ -43,7 +54,7 @@ QString FallbackRuntimeDirectory(const QString& Parent)
     // /tmp is everyone's: a link or a directory that someone else made first is not used.
     struct stat Status = {};
     if (lstat(Native.constData(), &Status) != 0 || !IsPrivateDirectory(Status))
-        throw EProgramError(ViewerTexts::RuntimeDirectoryUnsafe.arg(Path));
+        throw EProgramError(ViewerTexts::FallbackDirectoryTaken.arg(Path));
     if ((Status.st_mode & 0077) != 0)
         chmod(Native.constData(), 0700);
     return Path;
@@ -64,13 +75,23 @@ QString ViewerRuntimeDirectory(const QString& FallbackParent)
 
 QString ViewerSocketName(const QString& IniPath)
 {
-    // Short, whatever the path's length: a socket's path has to fit in 107 bytes.
+    // Short, whatever the path's length: a socket's whole path has to fit in 106 bytes.
     const QByteArray Hash =
         QCryptographicHash::hash(QDir::cleanPath(IniPath).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
             .left(16);
     return ViewerTexts::ViewerSocketPrefix + QString::fromLatin1(Hash) +
            ViewerTexts::ViewerSocketExtension;
+}
+
+QString ViewerSocketPath(const QString& IniPath, const QString& FallbackParent)
+{
+    const QString Name = QLatin1Char('/') + ViewerSocketName(IniPath);
+    // Both ends decide alike, so that a viewer that cannot listen in the runtime directory is
+    // still found and a second one is not started beside it.
+    if (FitsSocketAddress(qEnvironmentVariable("XDG_RUNTIME_DIR") + Name))
+        return ViewerRuntimeDirectory(FallbackParent) + Name;
+    return FallbackRuntimeDirectory(FallbackParent) + Name;
 }
 
 std::optional<quint32> SocketPeerUid(qintptr SocketDescriptor)
@@ -124,11 +145,15 @@ TRequestOutcome SendViewerRequest(const QString& SocketPath, TViewerCommand Comm
 }
 
 TViewerRequestServer::TViewerRequestServer(TPeerUidFunction PeerUid, QObject* Parent)
-    : QObject(Parent), FPeerUid(std::move(PeerUid)), FServer(new QLocalServer(this))
+    : QObject(Parent), FPeerUid(std::move(PeerUid)), FServer(new QLocalServer(this)),
+      FWatch(new QTimer(this))
 {
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(FServer, &QLocalServer::newConnection, this,
             &TViewerRequestServer::ServerNewConnection);
+    // The server tells nobody when it closes itself, as it does when accepting fails.
+    FWatch->setInterval(ListenWatchInterval);
+    connect(FWatch, &QTimer::timeout, this, &TViewerRequestServer::ListenAgainWhenLost);
 }
 
 TViewerRequestServer::~TViewerRequestServer() = default;
@@ -153,7 +178,28 @@ TViewerRequestServer::TListenResult TViewerRequestServer::Listen(const QString& 
         FErrorString = FServer->errorString();
         return TListenResult::Failed;
     }
+    FSocketPath = SocketPath;
+    FWatch->start();
     return TListenResult::Listening;
+}
+
+void TViewerRequestServer::ListenAgainWhenLost()
+{
+    // A removed socket file leaves the server listening where no command finds it.
+    if (FServer->isListening() && QFileInfo::exists(FSocketPath))
+        return;
+    FServer->close();
+    switch (Listen(FSocketPath)) {
+    case TListenResult::Listening:
+        qCWarning(LogViewerChannel) << "listening again at" << FSocketPath;
+        break;
+    case TListenResult::AnotherViewerServes:
+        FWatch->stop();
+        break;
+    case TListenResult::Failed:
+        // Tried again at the next tick: descriptors run out only for a while.
+        break;
+    }
 }
 
 void TViewerRequestServer::ServerNewConnection()
@@ -169,6 +215,14 @@ void TViewerRequestServer::ServerNewConnection()
             Socket->deleteLater();
             continue;
         }
+        while (FConnections.size() >= MaxViewerConnections) {
+            QLocalSocket* Oldest = FConnections.takeFirst();
+            Oldest->abort();
+            Oldest->deleteLater();
+        }
+        FConnections.append(Socket);
+        connect(Socket, &QObject::destroyed, this,
+                [this, Socket] { FConnections.removeOne(Socket); });
         // A client that connects and says nothing must not hold its connection for ever.
         QTimer::singleShot(ViewerRequestTimeout, Socket, [Socket] { Socket->abort(); });
         connect(Socket, &QLocalSocket::readyRead, this,

@@ -8,6 +8,7 @@
 
 #include "viewer/command/ViewerCommand.h"
 
+#include <QList>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace Quillary {
 
@@ -33,6 +35,15 @@ constexpr int ViewerRequestTimeout = 5000;
 QString ViewerRuntimeDirectory(const QString& FallbackParent = QStringLiteral("/tmp"));
 // The socket file's name for the viewer that keeps its settings in IniPath.
 QString ViewerSocketName(const QString& IniPath);
+// Where the viewer of IniPath listens and where the command asks it: in the runtime directory,
+// unless the path would not fit in a socket's address there, then in the fallback directory.
+// Raises as ViewerRuntimeDirectory does.
+QString ViewerSocketPath(const QString& IniPath,
+                         const QString& FallbackParent = QStringLiteral("/tmp"));
+
+// Connections held open at once: a request takes one for a moment, so more are a client that
+// hangs or floods; the oldest give way, so that the viewer keeps descriptors for its files.
+constexpr int MaxViewerConnections = 32;
 
 // The user of the process at the other end of a connected local socket; none when unknown.
 using TPeerUidFunction = std::function<std::optional<quint32>(qintptr SocketDescriptor)>;
@@ -74,7 +85,8 @@ public:
                                   QObject* Parent = nullptr);
     ~TViewerRequestServer() override;
 
-    // Takes over a socket file that a crashed viewer left; leaves a live viewer's alone.
+    // Takes over a socket file that a crashed viewer left; leaves a live viewer's alone. Once
+    // listening, listens again whenever the socket is lost while the viewer runs.
     TListenResult Listen(const QString& SocketPath);
     QString ErrorString() const { return FErrorString; }
 
@@ -84,9 +96,14 @@ signals:
 private:
     void ServerNewConnection();
     void SocketReadyRead(QLocalSocket* Socket);
+    void ListenAgainWhenLost();
 
     TPeerUidFunction FPeerUid;
     QLocalServer* FServer = nullptr;
+    QTimer* FWatch = nullptr;
+    QString FSocketPath;
+    // Oldest first.
+    QList<QLocalSocket*> FConnections;
     QString FErrorString;
 };
 
