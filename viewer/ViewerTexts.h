@@ -43,6 +43,13 @@ inline const QString ConfirmDeleteSnippet = QStringLiteral("スニペットを�
 inline const QString CannotDeleteFile = QStringLiteral("ファイル \"%1\" を削除できません。%2");
 inline const QString ConfirmOverwrite =
     QStringLiteral("すでにファイルが存在しています。上書きしますか？");
+// The title is the file's name in the chosen folder; the folder box chooses folders.
+inline const QString FileNameHoldsSlash = QStringLiteral(
+    "ファイル名に「/」は使えません。保存先のフォルダーは「保存先」で選んでください。");
+inline const QString FileNameHoldsNul = QStringLiteral("ファイル名に NUL 文字は使えません。");
+inline const QString FileNameEmpty = QStringLiteral("ファイル名を入力してください。");
+inline const QString FileNameIsDots =
+    QStringLiteral("ファイル名を「.」や「..」にすることはできません。");
 inline const QString PlaceholderBraces = QStringLiteral("${}");
 
 // [Setting] section of the INI file

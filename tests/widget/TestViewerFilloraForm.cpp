@@ -102,6 +102,8 @@ private slots:
     void AnotherFileIsOverwrittenOnlyWhenConfirmed_data();
     void AnotherFileIsOverwrittenOnlyWhenConfirmed();
     void FailedWriteKeepsTheDialogOpen();
+    void TitleThatLeavesTheFolderIsRefused_data();
+    void TitleThatLeavesTheFolderIsRefused();
     void UnreadableFileEndsTheShowing();
     void InsertMacroAtTheMemoCaretFromAnyControl_data();
     void InsertMacroAtTheMemoCaretFromAnyControl();
@@ -373,6 +375,46 @@ void TestViewerFilloraForm::FailedWriteKeepsTheDialogOpen()
     QCOMPARE(Result, int(QDialog::Accepted));
     QCOMPARE(ReadFileBytes(FilePath(QStringLiteral("a.snippet"))),
              Encoded(QStringLiteral("大事な文章"), Legacy));
+}
+
+void TestViewerFilloraForm::TitleThatLeavesTheFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<QString>("Message");
+
+    QTest::newRow("parent folder")
+        << "../x"
+        << QStringLiteral("ファイル名に「/」は使えません。"
+                          "保存先のフォルダーは「保存先」で選んでください。");
+    QTest::newRow("dot dot") << ".."
+                             << QStringLiteral("ファイル名を「.」や「..」にすることはできません。");
+}
+
+void TestViewerFilloraForm::TitleThatLeavesTheFolderIsRefused()
+{
+    QFETCH(QString, Title);
+    QFETCH(QString, Message);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    const QString Folder = FilePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(Folder));
+    TFilloraForm Form(Legacy);
+    Form.SetDir(Folder);
+    Form.SetTitle(QStringLiteral("a"));
+    Form.SetExt(Ext);
+    RunDialog(Form, [&] {
+        TitleBox(Form)->setText(Title);
+        ClickOk(Form);
+        QCOMPARE(FShown.size(), 1);
+        QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+        QCOMPARE(FShown[0].Text, Message);
+        QVERIFY(Form.isVisible());
+    });
+
+    QCOMPARE(
+        QDir(FDirectory->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("folder")});
+    QVERIFY(QDir(Folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void TestViewerFilloraForm::UnreadableFileEndsTheShowing()

@@ -26,6 +26,24 @@ TNewSnippetPlace NewSnippetPlace(const TSnippet& Selected, const TSnippet* Paren
             ParentFolder == nullptr ? QString() : FolderTitlePrefix(*ParentFolder)};
 }
 
+QString SnippetFilePath(const QString& Directory, const QString& Title, const QString& Ext)
+{
+    const QString Name = Title + Ext;
+    if (Name.contains(u'/'))
+        throw EProgramError(ViewerTexts::FileNameHoldsSlash);
+    if (Name.contains(QChar(u'\0')))
+        throw EProgramError(ViewerTexts::FileNameHoldsNul);
+    if (Name.isEmpty())
+        throw EProgramError(ViewerTexts::FileNameEmpty);
+    // "." and ".." name a folder rather than a file in it, so the title alone is refused too.
+    const auto IsDotName = [](const QString& Part) {
+        return Part == QStringLiteral(".") || Part == QStringLiteral("..");
+    };
+    if (IsDotName(Title) || IsDotName(Name))
+        throw EProgramError(ViewerTexts::FileNameIsDots);
+    return IncludeTrailingPathDelimiter(Directory) + Name;
+}
+
 void DeleteSnippetFile(const QString& Path)
 {
     // unlink rather than QFile::remove, whose texts for some failures are Qt's own rather than

@@ -13,6 +13,7 @@
 #include "common/ui/MessageBox.h"
 #include "common/ui/NamedFont.h"
 #include "viewer/ViewerTexts.h"
+#include "viewer/snippet/SnippetManagement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -240,7 +241,7 @@ void TFilloraForm::SaveSnippet()
     QString Title = EditTitle->text();
     if (!FOldPath.isEmpty() && Title == ShownFileName(TitleFromPath(FOldPath)))
         Title = TitleFromPath(FOldPath);
-    FPath = IncludeTrailingPathDelimiter(Dir) + Title + LabelExt->text();
+    FPath = SnippetFilePath(Dir, Title, LabelExt->text());
     // Another file under the new name is not overwritten unasked, for an edited snippet too.
     struct stat Existing;
     if (PathHasChanged() && ::stat(FileNameBytes(FPath).constData(), &Existing) == 0 &&
