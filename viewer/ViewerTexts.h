@@ -50,6 +50,9 @@ inline const QString FileNameHoldsNul = QStringLiteral("ファイル名に NUL �
 inline const QString FileNameEmpty = QStringLiteral("ファイル名を入力してください。");
 inline const QString FileNameIsDots =
     QStringLiteral("ファイル名を「.」や「..」にすることはできません。");
+// Followed by the real path that would be replaced.
+inline const QString ConfirmWriteOutsideBase = QStringLiteral(
+    "保存先はスニペットのフォルダーの外にあるファイルです。このファイルを上書きしますか？");
 inline const QString PlaceholderBraces = QStringLiteral("${}");
 
 // [Setting] section of the INI file

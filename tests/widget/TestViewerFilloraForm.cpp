@@ -104,6 +104,8 @@ private slots:
     void FailedWriteKeepsTheDialogOpen();
     void TitleThatLeavesTheFolderIsRefused_data();
     void TitleThatLeavesTheFolderIsRefused();
+    void WriteOutsideTheBaseIsAskedFirst_data();
+    void WriteOutsideTheBaseIsAskedFirst();
     void UnreadableFileEndsTheShowing();
     void InsertMacroAtTheMemoCaretFromAnyControl_data();
     void InsertMacroAtTheMemoCaretFromAnyControl();
@@ -415,6 +417,58 @@ void TestViewerFilloraForm::TitleThatLeavesTheFolderIsRefused()
         QDir(FDirectory->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList{QStringLiteral("folder")});
     QVERIFY(QDir(Folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestViewerFilloraForm::WriteOutsideTheBaseIsAskedFirst_data()
+{
+    QTest::addColumn<bool>("LinkLeadsOutside");
+    QTest::addColumn<QMessageBox::StandardButton>("Answer");
+
+    QTest::newRow("link out of the base, cancelled") << true << QMessageBox::Cancel;
+    QTest::newRow("link out of the base, confirmed") << true << QMessageBox::Ok;
+    QTest::newRow("link within the base") << false << QMessageBox::Cancel;
+}
+
+// A shared library may hold a link to any of the user's files.
+void TestViewerFilloraForm::WriteOutsideTheBaseIsAskedFirst()
+{
+    QFETCH(bool, LinkLeadsOutside);
+    QFETCH(QMessageBox::StandardButton, Answer);
+
+    const QString Base = FilePath(QStringLiteral("library"));
+    QVERIFY(QDir().mkpath(Base + QStringLiteral("/sub")));
+    const QString Target = WriteFileBytes(LinkLeadsOutside ? FilePath(QStringLiteral("rc"))
+                                                           : Base + QStringLiteral("/sub/t.txt"),
+                                          "kept");
+    const QString Link = Base + QStringLiteral("/x.snippet");
+    QVERIFY(QFile::link(Target, Link));
+    TFilloraForm Form(Legacy);
+    Form.SetBaseDir(Base);
+    Form.SetDir(Base);
+    Form.SetPath(Link);
+    Form.SetTitle(QStringLiteral("x"));
+    Form.SetExt(Ext);
+    FAnswers = {Answer};
+    const int Result = RunDialog(Form, [&] {
+        Memo(Form)->setPlainText(QStringLiteral("saved"));
+        ClickOk(Form);
+    });
+
+    const bool Written = !LinkLeadsOutside || Answer == QMessageBox::Ok;
+    QCOMPARE(Result, int(Written ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(ReadFileBytes(Target), Written ? QByteArray("saved") : QByteArray("kept"));
+    QVERIFY(QFileInfo(Link).isSymLink());
+    if (!LinkLeadsOutside) {
+        QVERIFY(FShown.isEmpty());
+        return;
+    }
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Question);
+    QCOMPARE(FShown[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(FShown[0].DefaultButton, QMessageBox::Cancel);
+    QCOMPARE(FShown[0].Text, QStringLiteral("保存先はスニペットのフォルダーの外にあるファイルです。"
+                                            "このファイルを上書きしますか？\n") +
+                                 QFileInfo(Target).canonicalFilePath());
 }
 
 void TestViewerFilloraForm::UnreadableFileEndsTheShowing()

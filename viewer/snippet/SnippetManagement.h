@@ -29,6 +29,11 @@ TNewSnippetPlace NewSnippetPlace(const TSnippet& Selected, const TSnippet* Paren
 // or nowhere, and raises EProgramError naming the problem.
 QString SnippetFilePath(const QString& Directory, const QString& Title, const QString& Ext);
 
+// Where a write to Path lands, every link resolved, when that is not under BaseDirectory (also
+// resolved): a link in a shared library may point at any file of the user's. Empty when it lies
+// under it, and when either cannot be resolved, as then there is nothing to show.
+QString WriteTargetOutside(const QString& Path, const QString& BaseDirectory);
+
 // Removes the snippet's file; a file that is already gone counts as removed. Raises
 // EProgramError "ファイル "%1" を削除できません。%2" with the system's reason otherwise.
 void DeleteSnippetFile(const QString& Path);

@@ -250,6 +250,15 @@ void TFilloraForm::SaveSnippet()
                         ViewerTexts::ConfirmOverwrite + GetLineBreak() + ShownFileName(FPath),
                         QMessageBox::Ok | QMessageBox::Cancel}) != QMessageBox::Ok)
         return;
+    if (!FBaseDir.isEmpty()) {
+        const QString Outside = WriteTargetOutside(FPath, FBaseDir);
+        if (!Outside.isEmpty() &&
+            ShowMessageBox(
+                {QMessageBox::Question,
+                 ViewerTexts::ConfirmWriteOutsideBase + GetLineBreak() + ShownFileName(Outside),
+                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) != QMessageBox::Ok)
+            return;
+    }
     // Raises EFileCreateError, whose message names the file and the system's reason; the dialog
     // then stays open.
     WriteUserFile(FPath, DocumentText(*MemoSnippet->document(), FLineBreak), FEncoding,
