@@ -21,6 +21,10 @@ inline const QString ExamplesNotCopied =
 inline const QString BlankSearchString = QStringLiteral("Search string cannot be blank");
 inline const QString SearchFailed = QStringLiteral("ファイル検索が失敗もしくは中断されました");
 
+// Reading a snippet: the file, its size and the largest size read, in bytes.
+inline const QString SnippetFileTooLarge = QStringLiteral(
+    "ファイル \"%1\" は %2 バイトあり、大きすぎるため読み込めません（%3 バイトまで）。");
+
 // Main window
 inline const QString CopiedToClipboard = QStringLiteral("クリップボードにコピーしました。");
 // The status bar after every narrowing: how many snippets the tree shows.

@@ -106,6 +106,7 @@ private slots:
     void TitleThatLeavesTheFolderIsRefused();
     void WriteOutsideTheBaseIsAskedFirst_data();
     void WriteOutsideTheBaseIsAskedFirst();
+    void FileBeyondTheSizeLimitIsNotLoaded();
     void UnreadableFileEndsTheShowing();
     void InsertMacroAtTheMemoCaretFromAnyControl_data();
     void InsertMacroAtTheMemoCaretFromAnyControl();
@@ -469,6 +470,27 @@ void TestViewerFilloraForm::WriteOutsideTheBaseIsAskedFirst()
     QCOMPARE(FShown[0].Text, QStringLiteral("保存先はスニペットのフォルダーの外にあるファイルです。"
                                             "このファイルを上書きしますか？\n") +
                                  QFileInfo(Target).canonicalFilePath());
+}
+
+// Sparse: the size costs no disk.
+void TestViewerFilloraForm::FileBeyondTheSizeLimitIsNotLoaded()
+{
+    const QString Path = WriteFileBytes(FilePath(QStringLiteral("huge.snippet")), "x");
+    QVERIFY(QFile(Path).resize(qint64(65) * 1024 * 1024 + 1));
+    TFilloraForm Form(Legacy);
+    Form.SetDir(FDirectory->path());
+    Form.SetPath(Path);
+    Form.SetExt(Ext);
+    // Were it loaded after all, the dialog would wait for a person.
+    QTimer::singleShot(0, &Form, [&] { Form.reject(); });
+    try {
+        Form.exec();
+        QFAIL("the dialog showed");
+    } catch (const EProgramError& Raised) {
+        QVERIFY2(Raised.Message().contains(QStringLiteral("68157441 バイト")),
+                 qPrintable(Raised.Message()));
+    }
+    QVERIFY(!Form.isVisible());
 }
 
 void TestViewerFilloraForm::UnreadableFileEndsTheShowing()

@@ -13,6 +13,7 @@
 #include "common/ui/MessageBox.h"
 #include "common/ui/NamedFont.h"
 #include "viewer/ViewerTexts.h"
+#include "viewer/catalogue/SnippetSizeLimit.h"
 #include "viewer/snippet/SnippetManagement.h"
 
 #include <QAction>
@@ -176,6 +177,7 @@ void TFilloraForm::FormShow()
     LabelExt->setText(FExt);
     EditTitle->setText(FTitle);
     if (!FPath.isEmpty()) {
+        RequireSnippetFileSizeWithinLimit(FPath);
         const TDecodedText Stored = ReadTextFile(FPath, FLegacyEncoding);
         FEncoding = Stored.Encoding;
         FLineBreak = LineBreakToKeep(Stored.Text);
