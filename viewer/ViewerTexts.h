@@ -21,6 +21,10 @@ inline const QString ExamplesNotCopied =
 inline const QString BlankSearchString = QStringLiteral("Search string cannot be blank");
 inline const QString SearchFailed = QStringLiteral("ファイル検索が失敗もしくは中断されました");
 
+// Reading a snippet: the file, its size and the largest size read, in bytes.
+inline const QString SnippetFileTooLarge = QStringLiteral(
+    "ファイル \"%1\" は %2 バイトあり、大きすぎるため読み込めません（%3 バイトまで）。");
+
 // Main window
 inline const QString CopiedToClipboard = QStringLiteral("クリップボードにコピーしました。");
 // The status bar after every narrowing: how many snippets the tree shows.
@@ -43,6 +47,16 @@ inline const QString ConfirmDeleteSnippet = QStringLiteral("スニペットを�
 inline const QString CannotDeleteFile = QStringLiteral("ファイル \"%1\" を削除できません。%2");
 inline const QString ConfirmOverwrite =
     QStringLiteral("すでにファイルが存在しています。上書きしますか？");
+// The title is the file's name in the chosen folder; the folder box chooses folders.
+inline const QString FileNameHoldsSlash = QStringLiteral(
+    "ファイル名に「/」は使えません。保存先のフォルダーは「保存先」で選んでください。");
+inline const QString FileNameHoldsNul = QStringLiteral("ファイル名に NUL 文字は使えません。");
+inline const QString FileNameEmpty = QStringLiteral("ファイル名を入力してください。");
+inline const QString FileNameIsDots =
+    QStringLiteral("ファイル名を「.」や「..」にすることはできません。");
+// Followed by the real path that would be replaced.
+inline const QString ConfirmWriteOutsideBase = QStringLiteral(
+    "保存先はスニペットのフォルダーの外にあるファイルです。このファイルを上書きしますか？");
 inline const QString PlaceholderBraces = QStringLiteral("${}");
 
 // [Setting] section of the INI file

@@ -18,6 +18,8 @@ QMessageBox::StandardButton ShowMessageBox(const TMessageBoxRequest& Request)
         return CurrentHandler()(Request);
     QMessageBox Box(Request.Icon, QCoreApplication::applicationName(), Request.Text,
                     Request.Buttons, QApplication::activeWindow());
+    if (Request.DefaultButton != QMessageBox::NoButton)
+        Box.setDefaultButton(Request.DefaultButton);
     return static_cast<QMessageBox::StandardButton>(Box.exec());
 }
 

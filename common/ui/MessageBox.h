@@ -12,6 +12,8 @@ struct TMessageBoxRequest
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QString Text;
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+    // What Enter presses; none picks the box's own.
+    QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton;
 };
 
 using TMessageBoxHandler = std::function<QMessageBox::StandardButton(const TMessageBoxRequest&)>;

@@ -1,5 +1,6 @@
 #include "common/core/Errors.h"
 #include "tests/support/TestFiles.h"
+#include "viewer/ViewerTexts.h"
 #include "viewer/catalogue/SnippetCatalogue.h"
 #include "viewer/catalogue/SnippetTreeModel.h"
 #include "viewer/snippet/SnippetManagement.h"
@@ -26,6 +27,8 @@ private slots:
     void RemovedRecordLeavesNothingThatRefersToIt();
     void DeleteSnippetFile_data();
     void DeleteSnippetFile();
+    void SnippetFilePathLiesInTheFolder_data();
+    void SnippetFilePathLiesInTheFolder();
 
 private:
     QString MakeFile(const QString& RelativePath);
@@ -188,6 +191,79 @@ void TestSnippetManagement::DeleteSnippetFile()
                                        Path, QString::fromLocal8Bit(std::strerror(Error))));
     }
     QVERIFY(QFileInfo::exists(FBase + u"/memo/a.snippet"_qs));
+}
+
+void TestSnippetManagement::SnippetFilePathLiesInTheFolder_data()
+{
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<QString>("Ext");
+    // Empty when the path is refused.
+    QTest::addColumn<QString>("Path");
+    QTest::addColumn<QString>("Error");
+
+    const QString Ok;
+    QTest::newRow("plain") << "a"
+                           << ".snippet"
+                           << "/lib/a.snippet" << Ok;
+    QTest::newRow("other characters stay")
+        << QStringLiteral("[memo] 挨拶 \\:*?<>|\"'~$") << ".snippet"
+        << QStringLiteral("/lib/[memo] 挨拶 \\:*?<>|\"'~$.snippet") << Ok;
+    QTest::newRow("dots inside the name") << "a..b"
+                                          << ".snippet"
+                                          << "/lib/a..b.snippet" << Ok;
+    QTest::newRow("leading dots with an extension") << "...x"
+                                                    << ".snippet"
+                                                    << "/lib/...x.snippet" << Ok;
+    QTest::newRow("only the extension") << ""
+                                        << ".snippet"
+                                        << "/lib/.snippet" << Ok;
+    QTest::newRow("parent") << "../../x"
+                            << ".snippet"
+                            << "" << ViewerTexts::FileNameHoldsSlash;
+    QTest::newRow("subfolder") << "sub/x"
+                               << ".snippet"
+                               << "" << ViewerTexts::FileNameHoldsSlash;
+    QTest::newRow("absolute") << "/etc/x"
+                              << ".snippet"
+                              << "" << ViewerTexts::FileNameHoldsSlash;
+    QTest::newRow("trailing slash") << "x/"
+                                    << ""
+                                    << "" << ViewerTexts::FileNameHoldsSlash;
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b") << ".snippet"
+                         << "" << ViewerTexts::FileNameHoldsNul;
+    QTest::newRow("dot") << "."
+                         << ".snippet"
+                         << "" << ViewerTexts::FileNameIsDots;
+    QTest::newRow("dot dot") << ".."
+                             << ".snippet"
+                             << "" << ViewerTexts::FileNameIsDots;
+    QTest::newRow("dot dot without an extension") << ".."
+                                                  << ""
+                                                  << "" << ViewerTexts::FileNameIsDots;
+    QTest::newRow("dot and an extension of a dot") << "."
+                                                   << "."
+                                                   << "" << ViewerTexts::FileNameIsDots;
+    QTest::newRow("nothing at all") << ""
+                                    << ""
+                                    << "" << ViewerTexts::FileNameEmpty;
+}
+
+void TestSnippetManagement::SnippetFilePathLiesInTheFolder()
+{
+    QFETCH(QString, Title);
+    QFETCH(QString, Ext);
+    QFETCH(QString, Path);
+    QFETCH(QString, Error);
+
+    for (const QString& Directory : {QStringLiteral("/lib"), QStringLiteral("/lib/")}) {
+        try {
+            const QString Built = SnippetFilePath(Directory, Title, Ext);
+            QVERIFY2(Error.isEmpty(), qPrintable(Built));
+            QCOMPARE(Built, Path);
+        } catch (const EProgramError& Raised) {
+            QCOMPARE(Raised.Message(), Error);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSnippetManagement)

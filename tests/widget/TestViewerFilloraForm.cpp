@@ -102,6 +102,11 @@ private slots:
     void AnotherFileIsOverwrittenOnlyWhenConfirmed_data();
     void AnotherFileIsOverwrittenOnlyWhenConfirmed();
     void FailedWriteKeepsTheDialogOpen();
+    void TitleThatLeavesTheFolderIsRefused_data();
+    void TitleThatLeavesTheFolderIsRefused();
+    void WriteOutsideTheBaseIsAskedFirst_data();
+    void WriteOutsideTheBaseIsAskedFirst();
+    void FileBeyondTheSizeLimitIsNotLoaded();
     void UnreadableFileEndsTheShowing();
     void InsertMacroAtTheMemoCaretFromAnyControl_data();
     void InsertMacroAtTheMemoCaretFromAnyControl();
@@ -373,6 +378,119 @@ void TestViewerFilloraForm::FailedWriteKeepsTheDialogOpen()
     QCOMPARE(Result, int(QDialog::Accepted));
     QCOMPARE(ReadFileBytes(FilePath(QStringLiteral("a.snippet"))),
              Encoded(QStringLiteral("大事な文章"), Legacy));
+}
+
+void TestViewerFilloraForm::TitleThatLeavesTheFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<QString>("Message");
+
+    QTest::newRow("parent folder")
+        << "../x"
+        << QStringLiteral("ファイル名に「/」は使えません。"
+                          "保存先のフォルダーは「保存先」で選んでください。");
+    QTest::newRow("dot dot") << ".."
+                             << QStringLiteral("ファイル名を「.」や「..」にすることはできません。");
+}
+
+void TestViewerFilloraForm::TitleThatLeavesTheFolderIsRefused()
+{
+    QFETCH(QString, Title);
+    QFETCH(QString, Message);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    const QString Folder = FilePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(Folder));
+    TFilloraForm Form(Legacy);
+    Form.SetDir(Folder);
+    Form.SetTitle(QStringLiteral("a"));
+    Form.SetExt(Ext);
+    RunDialog(Form, [&] {
+        TitleBox(Form)->setText(Title);
+        ClickOk(Form);
+        QCOMPARE(FShown.size(), 1);
+        QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+        QCOMPARE(FShown[0].Text, Message);
+        QVERIFY(Form.isVisible());
+    });
+
+    QCOMPARE(
+        QDir(FDirectory->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("folder")});
+    QVERIFY(QDir(Folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestViewerFilloraForm::WriteOutsideTheBaseIsAskedFirst_data()
+{
+    QTest::addColumn<bool>("LinkLeadsOutside");
+    QTest::addColumn<QMessageBox::StandardButton>("Answer");
+
+    QTest::newRow("link out of the base, cancelled") << true << QMessageBox::Cancel;
+    QTest::newRow("link out of the base, confirmed") << true << QMessageBox::Ok;
+    QTest::newRow("link within the base") << false << QMessageBox::Cancel;
+}
+
+// A shared library may hold a link to any of the user's files.
+void TestViewerFilloraForm::WriteOutsideTheBaseIsAskedFirst()
+{
+    QFETCH(bool, LinkLeadsOutside);
+    QFETCH(QMessageBox::StandardButton, Answer);
+
+    const QString Base = FilePath(QStringLiteral("library"));
+    QVERIFY(QDir().mkpath(Base + QStringLiteral("/sub")));
+    const QString Target = WriteFileBytes(LinkLeadsOutside ? FilePath(QStringLiteral("rc"))
+                                                           : Base + QStringLiteral("/sub/t.txt"),
+                                          "kept");
+    const QString Link = Base + QStringLiteral("/x.snippet");
+    QVERIFY(QFile::link(Target, Link));
+    TFilloraForm Form(Legacy);
+    Form.SetBaseDir(Base);
+    Form.SetDir(Base);
+    Form.SetPath(Link);
+    Form.SetTitle(QStringLiteral("x"));
+    Form.SetExt(Ext);
+    FAnswers = {Answer};
+    const int Result = RunDialog(Form, [&] {
+        Memo(Form)->setPlainText(QStringLiteral("saved"));
+        ClickOk(Form);
+    });
+
+    const bool Written = !LinkLeadsOutside || Answer == QMessageBox::Ok;
+    QCOMPARE(Result, int(Written ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(ReadFileBytes(Target), Written ? QByteArray("saved") : QByteArray("kept"));
+    QVERIFY(QFileInfo(Link).isSymLink());
+    if (!LinkLeadsOutside) {
+        QVERIFY(FShown.isEmpty());
+        return;
+    }
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Question);
+    QCOMPARE(FShown[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(FShown[0].DefaultButton, QMessageBox::Cancel);
+    QCOMPARE(FShown[0].Text, QStringLiteral("保存先はスニペットのフォルダーの外にあるファイルです。"
+                                            "このファイルを上書きしますか？\n") +
+                                 QFileInfo(Target).canonicalFilePath());
+}
+
+// Sparse: the size costs no disk.
+void TestViewerFilloraForm::FileBeyondTheSizeLimitIsNotLoaded()
+{
+    const QString Path = WriteFileBytes(FilePath(QStringLiteral("huge.snippet")), "x");
+    QVERIFY(QFile(Path).resize(qint64(65) * 1024 * 1024 + 1));
+    TFilloraForm Form(Legacy);
+    Form.SetDir(FDirectory->path());
+    Form.SetPath(Path);
+    Form.SetExt(Ext);
+    // Were it loaded after all, the dialog would wait for a person.
+    QTimer::singleShot(0, &Form, [&] { Form.reject(); });
+    try {
+        Form.exec();
+        QFAIL("the dialog showed");
+    } catch (const EProgramError& Raised) {
+        QVERIFY2(Raised.Message().contains(QStringLiteral("68157441 バイト")),
+                 qPrintable(Raised.Message()));
+    }
+    QVERIFY(!Form.isVisible());
 }
 
 void TestViewerFilloraForm::UnreadableFileEndsTheShowing()

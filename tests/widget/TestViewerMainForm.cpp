@@ -227,6 +227,7 @@ private slots:
     void PlaceholderDecidesBetweenOpenAndCopy_data();
     void PlaceholderDecidesBetweenOpenAndCopy();
     void FailedOpenIsReported();
+    void SnippetBeyondTheSizeLimitIsRefusedUnread();
     void ReloadKeepsTheKeywordsAndRescans();
     void ShowingAgainRescansAndEmptiesTheBoxes();
     void SearchAccessKeyAlwaysFocusesTheSearchBox();
@@ -633,6 +634,27 @@ void TestViewerMainForm::FailedOpenIsReported()
     QCOMPARE(FDesktopOpen->Requests(), QStringList{FBase + QStringLiteral("/mail/thanks.snippet")});
     // The request went out, so the keyword counts as used.
     QCOMPARE(HistoryList(Form), QStringList{"thanks"});
+}
+
+// Sparse: the size costs no disk, and a file that were read would show its NULs.
+void TestViewerMainForm::SnippetBeyondTheSizeLimitIsRefusedUnread()
+{
+    const qint64 Size = qint64(65) * 1024 * 1024 + 1;
+    const QString Path = MakeSnippet(QStringLiteral("huge.snippet"), "${Name}");
+    QVERIFY(QFile(Path).resize(Size));
+    WriteSetting(false);
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    Word2(Form)->setEditText(QStringLiteral("huge"));
+    QTest::keyClick(Word1(Form), Qt::Key_Return);
+
+    QTRY_COMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0].Icon, QMessageBox::Critical);
+    QCOMPARE(FShown[0].Text, QStringLiteral("ファイル \"%1\" は 68157441 バイトあり、大きすぎるため"
+                                            "読み込めません（67108864 バイトまで）。")
+                                 .arg(Path));
+    QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+    QVERIFY(FDesktopOpen->Requests().isEmpty());
 }
 
 void TestViewerMainForm::SearchAccessKeyAlwaysFocusesTheSearchBox()

@@ -114,6 +114,8 @@ private slots:
     void UndeletableFileIsReportedAndKeepsItsNode_data();
     void UndeletableFileIsReportedAndKeepsItsNode();
     void NameThatIsNotUtf8IsEditedAndDeleted();
+    void EditThroughALinkAsksWhenItLeadsOutTheBase_data();
+    void EditThroughALinkAsksWhenItLeadsOutTheBase();
     void FirstStartCopiesTheExampleLibrary();
 
 private:
@@ -467,6 +469,50 @@ void TestViewerSnippetManagement::NameThatIsNotUtf8IsEditedAndDeleted()
     QCOMPARE(FShown[0].Text, u"スニペットを削除して良いですか？\ncaf\uFFFD.snippet"_qs);
     QVERIFY(::access(File.constData(), F_OK) != 0);
     QVERIFY(!TreeTitles(Form).contains(u"caf\uFFFD"_qs));
+}
+
+void TestViewerSnippetManagement::EditThroughALinkAsksWhenItLeadsOutTheBase_data()
+{
+    QTest::addColumn<bool>("LeadsOutside");
+
+    QTest::newRow("to a file outside the base") << true;
+    QTest::newRow("to a file in the base") << false;
+}
+
+// A shared library may hold a link to any of the user's files.
+void TestViewerSnippetManagement::EditThroughALinkAsksWhenItLeadsOutTheBase()
+{
+    QFETCH(bool, LeadsOutside);
+
+    QTemporaryDir Elsewhere;
+    QVERIFY(Elsewhere.isValid());
+    const QString Target = LeadsOutside ? WriteFileBytes(Elsewhere.filePath(u"rc"_qs), "kept")
+                                        : SnippetPath(u"top.snippet"_qs);
+    QVERIFY(QFile::link(Target, SnippetPath(u"memo/linked.snippet"_qs)));
+    FAnswer = QMessageBox::Cancel;
+    TMainForm Form(Platform());
+    QVERIFY(ShowWithTree(Form));
+    QVERIFY(SelectNode(Form, u"linked"_qs));
+    const QByteArray Before = ReadFileBytes(Target);
+
+    const bool Shown = TriggerWithEditingDialog(
+        UpdatedAction(Form, "ActionEditSnippet"), [&](TFilloraForm& Dialog) {
+            Control<QPlainTextEdit>(Dialog, "MemoSnippet")->setPlainText(u"saved"_qs);
+            ClickOk(Dialog);
+            QCOMPARE(Dialog.isVisible(), LeadsOutside);
+        });
+    QVERIFY(Shown);
+    if (LeadsOutside) {
+        QCOMPARE(FShown.size(), 1);
+        QCOMPARE(FShown[0].Icon, QMessageBox::Question);
+        QCOMPARE(FShown[0].DefaultButton, QMessageBox::Cancel);
+        QVERIFY2(FShown[0].Text.endsWith(u'\n' + QFileInfo(Target).canonicalFilePath()),
+                 qPrintable(FShown[0].Text));
+        QCOMPARE(ReadFileBytes(Target), Before);
+    } else {
+        QVERIFY(FShown.isEmpty());
+        QCOMPARE(ReadFileBytes(Target), QByteArray("saved"));
+    }
 }
 
 void TestViewerSnippetManagement::FirstStartCopiesTheExampleLibrary()

@@ -4,6 +4,7 @@
 #include "common/core/FileNameBytes.h"
 #include "common/core/TextFile.h"
 #include "common/core/UnitCommon.h"
+#include "viewer/catalogue/SnippetSizeLimit.h"
 #include "viewer/catalogue/TitleMatch.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void TSnippet::SetTitle(const QString& Value)
 
 QString TSnippet::Text() const
 {
+    RequireSnippetFileSizeWithinLimit(FPath);
     return ReadSnippetText(FPath);
 }
 

@@ -40,7 +40,7 @@ public:
     void SetKind(TSnippetKind Value) { FKind = Value; }
 
     // Read from the file on every access, so that an edit made elsewhere shows at once.
-    // Raises EProgramError when the file cannot be read.
+    // Raises EProgramError when the file cannot be read or is beyond MaxSnippetFileBytes.
     QString Text() const;
 
     bool IsSnippet() const { return FKind == skSnippet; }

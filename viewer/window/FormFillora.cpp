@@ -14,6 +14,8 @@
 #include "common/ui/MessageBox.h"
 #include "common/ui/NamedFont.h"
 #include "viewer/ViewerTexts.h"
+#include "viewer/catalogue/SnippetSizeLimit.h"
+#include "viewer/snippet/SnippetManagement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -177,6 +179,7 @@ void TFilloraForm::FormShow()
     LabelExt->setText(FExt);
     EditTitle->setText(FTitle);
     if (!FPath.isEmpty()) {
+        RequireSnippetFileSizeWithinLimit(FPath);
         const TDecodedText Stored = ReadTextFile(FPath, FLegacyEncoding);
         FEncoding = Stored.Encoding;
         FLineBreak = LineBreakToKeep(Stored.Text);
@@ -242,7 +245,7 @@ void TFilloraForm::SaveSnippet()
     QString Title = EditTitle->text();
     if (!FOldPath.isEmpty() && Title == ShownFileName(TitleFromPath(FOldPath)))
         Title = TitleFromPath(FOldPath);
-    FPath = IncludeTrailingPathDelimiter(Dir) + Title + LabelExt->text();
+    FPath = SnippetFilePath(Dir, Title, LabelExt->text());
     // Another file under the new name is not overwritten unasked, for an edited snippet too.
     struct stat Existing;
     if (PathHasChanged() && ::stat(FileNameBytes(FPath).constData(), &Existing) == 0 &&
@@ -251,6 +254,15 @@ void TFilloraForm::SaveSnippet()
                         ViewerTexts::ConfirmOverwrite + GetLineBreak() + ShownFileName(FPath),
                         QMessageBox::Ok | QMessageBox::Cancel}) != QMessageBox::Ok)
         return;
+    if (!FBaseDir.isEmpty()) {
+        const QString Outside = WriteTargetOutside(FPath, FBaseDir);
+        if (!Outside.isEmpty() &&
+            ShowMessageBox(
+                {QMessageBox::Question,
+                 ViewerTexts::ConfirmWriteOutsideBase + GetLineBreak() + ShownFileName(Outside),
+                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) != QMessageBox::Ok)
+            return;
+    }
     // Raises EFileCreateError, whose message names the file and the system's reason; the dialog
     // then stays open.
     WriteUserFile(FPath, DocumentText(*MemoSnippet->document(), FLineBreak), FEncoding,

@@ -33,6 +33,9 @@ public:
     explicit TFilloraForm(const QString& LegacyEncoding = LegacyEncodingName());
     ~TFilloraForm() override;
 
+    // Writes that land outside it, through a link or a folder chosen elsewhere, are asked
+    // first; none set asks nothing.
+    void SetBaseDir(const QString& Value) { FBaseDir = Value; }
     const QString& Dir() const { return FDir; }
     void SetDir(const QString& Value) { FDir = Value; }
     // In: the file edited, empty for a new snippet. Out, after OK: the file written.
@@ -68,6 +71,7 @@ private:
     const QString FLegacyEncoding;
     QString FOldPath;
     QString FPath;
+    QString FBaseDir;
     QString FDir;
     QString FTitle;
     QString FExt;

@@ -84,6 +84,7 @@ void TMainForm::ActionEditSnippetExecute()
 void TMainForm::EditSnippet(const QString& Dir, const QString& Path, const QString& Title)
 {
     TFilloraForm FilloraForm;
+    FilloraForm.SetBaseDir(FSetting->BaseDirectory());
     FilloraForm.SetDir(Dir);
     FilloraForm.SetPath(Path);
     FilloraForm.SetTitle(Title);
