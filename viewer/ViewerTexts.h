@@ -20,6 +20,8 @@ inline const QString ExamplesNotCopied =
 // Snippet scan
 inline const QString BlankSearchString = QStringLiteral("Search string cannot be blank");
 inline const QString SearchFailed = QStringLiteral("ファイル検索が失敗もしくは中断されました");
+inline const QString UnreadableFoldersFormat =
+    QStringLiteral("%1 個のフォルダーを読めませんでした");
 
 // Reading a snippet: the file, its size and the largest size read, in bytes.
 inline const QString SnippetFileTooLarge = QStringLiteral(

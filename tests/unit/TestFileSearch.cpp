@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unicode/ucol.h>
 #include <unistd.h>
 
@@ -73,9 +76,11 @@ private slots:
     void Paths();
     void Failures_data();
     void Failures();
-    void LinksEndAtTheWalksOwnPath();
+    void LinksEnterEachDirectoryOnce();
+    void DoubledLinksAreWalkedOnce();
     void UnreadableDirectoriesAreSkipped();
     void DeepTreeHoldsNoDescriptorPerLevel();
+    void TreeDeeperThanAPathCanReachIsCutThere();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -300,22 +305,49 @@ void TestFileSearch::Failures()
     QCOMPARE(Search.Result(), QStringList());
 }
 
-void TestFileSearch::LinksEndAtTheWalksOwnPath()
+void TestFileSearch::LinksEnterEachDirectoryOnce()
 {
     const QString Root = FDir->path();
-    MakeFiles(Root, {"a/f.snippet", "b/g.snippet"});
+    MakeFiles(Root, {"a/f.snippet", "b/g.snippet", "c/d/h.snippet"});
     MakeLink(QStringLiteral(".."), Root + "/a/up");
     MakeLink(QStringLiteral("."), Root + "/a/here");
     MakeLink(QStringLiteral("../b"), Root + "/a/to-b");
     MakeLink(QStringLiteral("../a"), Root + "/b/to-a");
+    MakeLink(QStringLiteral("../.."), Root + "/c/d/to-root");
     MakeLink(QStringLiteral("a/f.snippet"), Root + "/file-link.snippet");
     MakeLink(QStringLiteral("nowhere"), Root + "/dangling.snippet");
 
     TFileSearch Search(PosixLocale);
     QVERIFY(Search.Search(Root, QStringLiteral("*.snippet")));
-    QCOMPARE(Below(Search.Result(), Root),
-             (QStringList{"a/f.snippet", "a/to-b/g.snippet", "b/g.snippet", "b/to-a/f.snippet",
-                          "file-link.snippet"}));
+    // b is first reached through a link in a; a file reached by two links is no directory.
+    QCOMPARE(Below(Search.Result(), Root), (QStringList{"a/f.snippet", "a/to-b/g.snippet",
+                                                        "c/d/h.snippet", "file-link.snippet"}));
+    QCOMPARE(Search.SkippedDirectories(), 0);
+}
+
+void TestFileSearch::DoubledLinksAreWalkedOnce()
+{
+    // Each directory links twice to the next: walked by path, that is 2^Links paths.
+    const int Links = 22;
+    const QString Root = FDir->path();
+    QStringList Expected;
+    QString FirstPath = QStringLiteral("d0/");
+    for (int Level = 0; Level <= Links; ++Level) {
+        const QString Directory = QStringLiteral("d%1").arg(Level);
+        MakeFiles(Root, {Directory + QStringLiteral("/f%1.snippet").arg(Level)});
+        if (Level < Links) {
+            const QString Next = QStringLiteral("../d%1").arg(Level + 1);
+            MakeLink(Next, Root + u'/' + Directory + "/l1");
+            MakeLink(Next, Root + u'/' + Directory + "/l2");
+        }
+        Expected << FirstPath + QStringLiteral("f%1.snippet").arg(Level);
+        FirstPath += QStringLiteral("l1/");
+    }
+
+    TFileSearch Search(PosixLocale);
+    QVERIFY(Search.Search(Root, QStringLiteral("*.snippet")));
+    // Each at the path that comes first: d0 before d1 and so on, l1 before l2.
+    QCOMPARE(Sorted(Below(Search.Result(), Root)), Sorted(Expected));
 }
 
 void TestFileSearch::UnreadableDirectoriesAreSkipped()
@@ -334,9 +366,11 @@ void TestFileSearch::UnreadableDirectoriesAreSkipped()
     TFileSearch Search(PosixLocale);
     QVERIFY(Search.Search(Root, QStringLiteral("*.snippet")));
     QCOMPARE(Below(Search.Result(), Root), QStringList{"open/x.snippet"});
+    QCOMPARE(Search.SkippedDirectories(), 1);
     // The root itself is such a directory too.
     QVERIFY(Search.Search(Root + "/shut", QStringLiteral("*.snippet")));
     QCOMPARE(Search.Result(), QStringList());
+    QCOMPARE(Search.SkippedDirectories(), 1);
 }
 
 void TestFileSearch::DeepTreeHoldsNoDescriptorPerLevel()
@@ -357,6 +391,41 @@ void TestFileSearch::DeepTreeHoldsNoDescriptorPerLevel()
     TFileSearch Search(PosixLocale);
     QVERIFY(Search.Search(Root, QStringLiteral("*.snippet")));
     QCOMPARE(Below(Search.Result(), Root), (QStringList{"a.snippet", Deepest}));
+}
+
+void TestFileSearch::TreeDeeperThanAPathCanReachIsCutThere()
+{
+    // Made relative to the deepest directory so far, as the full paths grow past PATH_MAX.
+    const int Depth = 2100;
+    const QString Root = FDir->path();
+    const QString Top = Root + "/d";
+    const auto Remove = qScopeGuard([&] { QProcess::execute("rm", {"-rf", Top}); });
+    QStringList Expected;
+    int Directory = open(QFile::encodeName(Root).constData(), O_DIRECTORY | O_RDONLY);
+    QVERIFY(Directory >= 0);
+    QString Levels;
+    for (int Level = 0; Level <= Depth; ++Level) {
+        const int File = openat(Directory, "s.snippet", O_CREAT | O_WRONLY, 0600);
+        QVERIFY(File >= 0);
+        close(File);
+        Expected << Levels + "s.snippet";
+        Levels += "d/";
+        if (Level < Depth) {
+            QCOMPARE(mkdirat(Directory, "d", 0700), 0);
+            const int Next = openat(Directory, "d", O_DIRECTORY | O_RDONLY);
+            close(Directory);
+            Directory = Next;
+            QVERIFY(Directory >= 0);
+        }
+    }
+    close(Directory);
+
+    TFileSearch Search(PosixLocale);
+    QVERIFY(Search.Search(Root, QStringLiteral("*.snippet")));
+    const QStringList Found = Sorted(Below(Search.Result(), Root));
+    QVERIFY(Found.size() > 1 && Found.size() < Expected.size());
+    QCOMPARE(Found, Sorted(Expected.first(Found.size())));
+    QVERIFY(Search.SkippedDirectories() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestFileSearch)

@@ -25,6 +25,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
@@ -229,6 +230,7 @@ private slots:
     void FailedOpenIsReported();
     void SnippetBeyondTheSizeLimitIsRefusedUnread();
     void ReloadKeepsTheKeywordsAndRescans();
+    void UnreadableFoldersAreCountedInTheStatusBar();
     void ShowingAgainRescansAndEmptiesTheBoxes();
     void SearchAccessKeyAlwaysFocusesTheSearchBox();
     void LayoutToggleIsWrittenAndSurvivesARestart();
@@ -691,6 +693,29 @@ void TestViewerMainForm::ReloadKeepsTheKeywordsAndRescans()
     QCOMPARE(Word2(Form)->currentText(), QStringLiteral("m"));
     QVERIFY(HoldsFocus(Word1(Form)));
     QCOMPARE(PreviewText(Form), QStringLiteral("Memo body"));
+}
+
+void TestViewerMainForm::UnreadableFoldersAreCountedInTheStatusBar()
+{
+    WriteSetting(false);
+    MakeSnippet(QStringLiteral("shut/hidden.snippet"), "hidden");
+    MakeSnippet(QStringLiteral("locked/hidden too.snippet"), "hidden");
+    const QStringList Shut{FBase + "/shut", FBase + "/locked"};
+    for (const QString& Folder : Shut)
+        QVERIFY(QFile::setPermissions(Folder, {}));
+    const auto Reopen = qScopeGuard([&] {
+        for (const QString& Folder : Shut)
+            QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    const TWithoutPrivileges Unprivileged;
+    if (!Unprivileged.Holds())
+        QSKIP("cannot lay down the capabilities that pass over permission bits");
+    TMainForm Form(Platform());
+    QVERIFY(ShowAndActivate(Form));
+    QCOMPARE(Control<QStatusBar>(Form, "StatusBar1")->currentMessage(),
+             QStringLiteral("2 個のフォルダーを読めませんでした"));
+    QVERIFY(FShown.isEmpty());
+    QCOMPARE(SelectedTitle(Form), QStringLiteral("greeting"));
 }
 
 void TestViewerMainForm::ShowingAgainRescansAndEmptiesTheBoxes()

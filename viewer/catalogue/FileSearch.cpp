@@ -5,12 +5,13 @@
 #include "viewer/catalogue/FoundPaths.h"
 #include "viewer/catalogue/PathCollation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,74 +34,94 @@ struct TDirectoryCloser
 };
 using TDirectory = std::unique_ptr<DIR, TDirectoryCloser>;
 
+struct TIdentityHash
+{
+    size_t operator()(const std::pair<dev_t, ino_t>& Identity) const
+    {
+        return std::hash<ino_t>()(Identity.second) ^ std::hash<dev_t>()(Identity.first) << 1;
+    }
+};
+
 // One walk of the tree, which hands every directory and every file that the mask takes to
-// Found.
+// Found. It enters each directory once, however many links lead to it, so that doubled links
+// or a link to "/" cost one walk of what they reach. The subdirectories of each directory are
+// entered in the order of their paths, depth first, so that a directory reached by two paths
+// is listed at the one that comes first in that order, whatever order the disk gives.
 class TWalk
 {
 public:
     TWalk(TFileMask& Mask, TFoundPaths& Found, std::string Root)
-        : FMask(Mask), FFound(Found), FPath(std::move(Root))
+        : FMask(Mask), FFound(Found), FRoot(std::move(Root))
     {}
 
-    bool Run() { return ListDirectory(0); }
+    // A loop rather than a recursion, so that only the length of a path bounds the depth.
+    // False when the root cannot be listed other than by denied access.
+    bool Run()
+    {
+        FPending.push_back(0);
+        while (!FPending.empty()) {
+            const uint32_t Directory = FPending.back();
+            FPending.pop_back();
+            if (const int Error = ListDirectory(Directory); Error != 0) {
+                ++FSkipped;
+                if (Directory == 0 && Error != EACCES && Error != EPERM)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    int Skipped() const { return FSkipped; }
 
 private:
     enum class TEntryKind
     {
         File,
         Directory,
-        Skipped, // a dangling link, or one to a directory already being listed
+        Skipped, // a dangling link
     };
 
-    // The directory with index Index, whose path FPath holds with its final "/", and all below.
-    // Its entries are read and it is closed before a subdirectory is entered, so that a deep
-    // tree holds no descriptor per level and only the length of a path bounds the depth.
-    bool ListDirectory(uint32_t Index)
+    // The directory with index Index. Its entries are read and it is closed before a
+    // subdirectory is entered, so that a deep tree holds no descriptor per level. The error
+    // that stopped its listing, or 0; what was listed until then stays. The identity comes
+    // from the open directory, as a plain entry and a link may lead to the same one.
+    int ListDirectory(uint32_t Index)
     {
-        const size_t PathLength = FPath.size();
-        // The subdirectories' names, each ended by a NUL.
-        std::string Subdirectories;
-        {
-            const TDirectory Directory(opendir(FPath.c_str()));
-            if (!Directory)
-                return errno == EACCES || errno == EPERM;
-            FWalkPath.push_back({PathLength, {}});
-            for (;;) {
-                errno = 0;
-                const dirent* Entry = readdir(Directory.get());
-                if (!Entry && errno != 0)
-                    return false;
-                if (!Entry)
-                    break;
-                const std::string_view Name(Entry->d_name);
-                if (Name == "." || Name == "..")
-                    continue;
-                const std::optional<TEntryKind> Kind = KindOf(*Entry);
-                if (!Kind)
-                    return false;
-                if (*Kind == TEntryKind::Directory)
-                    Subdirectories.append(Name).push_back('\0');
-                else if (*Kind == TEntryKind::File && FMask.Matches(Name))
-                    FFound.AddFile(Index, Name);
+        FPath.assign(FRoot).append(FFound.DirectoryPath(Index));
+        const TDirectory Directory(opendir(FPath.c_str()));
+        if (!Directory)
+            return errno;
+        struct stat Identity;
+        if (fstat(dirfd(Directory.get()), &Identity) != 0)
+            return errno;
+        if (!FEntered.emplace(Identity.st_dev, Identity.st_ino).second)
+            return 0;
+        const size_t FirstChild = FPending.size();
+        int Error = 0;
+        for (;;) {
+            errno = 0;
+            const dirent* Entry = readdir(Directory.get());
+            if (!Entry) {
+                Error = errno;
+                break;
             }
+            const std::string_view Name(Entry->d_name);
+            if (Name == "." || Name == "..")
+                continue;
+            const TEntryKind Kind = KindOf(*Entry);
+            if (Kind == TEntryKind::Directory)
+                FPending.push_back(FFound.AddDirectory(Index, Name));
+            else if (Kind == TEntryKind::File && FMask.Matches(Name))
+                FFound.AddFile(Index, Name);
         }
-        for (size_t Start = 0; Start < Subdirectories.size();) {
-            const std::string_view Name(Subdirectories.data() + Start);
-            Start += Name.size() + 1;
-            const uint32_t Child = FFound.AddDirectory(Index, Name);
-            FPath.append(Name).push_back('/');
-            const bool Listed = ListDirectory(Child);
-            FPath.resize(PathLength);
-            if (!Listed)
-                return false;
-        }
-        FWalkPath.pop_back();
-        return true;
+        // The first in order is taken from the back.
+        std::sort(FPending.begin() + FirstChild, FPending.end(),
+                  [&](uint32_t A, uint32_t B) { return FFound.DirectoryPrecedes(B, A); });
+        return Error;
     }
 
-    // Entry: one in the directory FPath holds. None when a directory being listed cannot tell
-    // what it is.
-    std::optional<TEntryKind> KindOf(const dirent& Entry)
+    // Entry: one in the directory FPath holds.
+    TEntryKind KindOf(const dirent& Entry)
     {
         if (Entry.d_type != DT_LNK && Entry.d_type != DT_UNKNOWN)
             return Entry.d_type == DT_DIR ? TEntryKind::Directory : TEntryKind::File;
@@ -111,45 +132,18 @@ private:
         FPath.resize(PathLength);
         if (!Exists)
             return TEntryKind::Skipped;
-        if (!S_ISDIR(Target.st_mode))
-            return TEntryKind::File;
-        // A directory already being listed is not entered again, so a link loop ends.
-        const std::optional<bool> Entered = OnWalkPath(Target);
-        if (!Entered)
-            return std::nullopt;
-        return *Entered ? TEntryKind::Skipped : TEntryKind::Directory;
-    }
-
-    // None when a directory being listed cannot tell what it is.
-    std::optional<bool> OnWalkPath(const struct stat& Target)
-    {
-        for (TWalkLevel& Level : FWalkPath) {
-            if (!Level.Identity) {
-                struct stat Identity;
-                if (stat(FPath.substr(0, Level.PathLength).c_str(), &Identity) != 0)
-                    return std::nullopt;
-                Level.Identity = {Identity.st_dev, Identity.st_ino};
-            }
-            if (*Level.Identity == std::pair(Target.st_dev, Target.st_ino))
-                return true;
-        }
-        return false;
+        return S_ISDIR(Target.st_mode) ? TEntryKind::Directory : TEntryKind::File;
     }
 
     TFileMask& FMask;
     TFoundPaths& FFound;
+    const std::string FRoot;
     // The directory being listed, with its final "/".
     std::string FPath;
-
-    // The directories being listed, from the root down, by the length of their paths in FPath.
-    // Only a link can lead back to one, so their device and inode are asked for when the first
-    // link to a directory is met.
-    struct TWalkLevel
-    {
-        size_t PathLength;
-        std::optional<std::pair<dev_t, ino_t>> Identity;
-    };
-    std::vector<TWalkLevel> FWalkPath;
+    // The directories still to enter, the next one last.
+    std::vector<uint32_t> FPending;
+    std::unordered_set<std::pair<dev_t, ino_t>, TIdentityHash> FEntered;
+    int FSkipped = 0;
 };
 
 } // namespace
@@ -163,6 +157,7 @@ TFileSearch::~TFileSearch() = default;
 bool TFileSearch::Search(const QString& RootDirectory, const QString& FileMask)
 {
     FResult.clear();
+    FSkippedDirectories = 0;
     if (!FLocale)
         FLocale = std::make_unique<TSearchLocale>(FIcuLocale);
     QString Root = RootDirectory.isEmpty() ? QStringLiteral("/") : RootDirectory;
@@ -171,7 +166,10 @@ bool TFileSearch::Search(const QString& RootDirectory, const QString& FileMask)
     TFileMask Mask(FLocale->Case, FileMask);
     const std::string RootBytes = FileNameBytes(Root).toStdString();
     TFoundPaths Found(FLocale->Collation, RootBytes);
-    if (!TWalk(Mask, Found, RootBytes).Run())
+    TWalk Walk(Mask, Found, RootBytes);
+    const bool Listed = Walk.Run();
+    FSkippedDirectories = Walk.Skipped();
+    if (!Listed)
         return false;
     FResult = Found.SortedPaths(Root);
     return true;

@@ -30,21 +30,25 @@ public:
     // takes: masks split at every ";", nothing trimmed, a final empty piece dropped, no masks
     // at all taking every file. Each path is RootDirectory as given, "/" unless it ends in
     // one, and the path below it. Sorted ignoring case by the locale's collation, paths that
-    // differ only in case in a fixed order. Directory links are followed unless they lead
-    // back into the walk's own path.
-    // False when the root cannot be listed or a listing fails other than by denied access
-    // (such directories are skipped); Result then holds nothing of use. Raises EProgramError
-    // when a file reaches an empty mask.
+    // differ only in case in a fixed order. Directory links are followed, and a directory reached
+    // by several paths is listed once, below the first of them in that order.
+    // A directory below the root that cannot be listed (gone, denied, too long a path...) is
+    // skipped, and as much of it as was read kept. False when the root cannot be listed other
+    // than by denied access; Result then holds nothing of use. Raises EProgramError when a
+    // file reaches an empty mask.
     bool Search(const QString& RootDirectory, const QString& FileMask);
     const QStringList& Result() const { return FResult; }
     // The result, leaving none behind: the catalogue copies every path into its records.
     QStringList TakeResult() { return std::exchange(FResult, {}); }
+    // The directories the last search could not list, or not to their end.
+    int SkippedDirectories() const { return FSkippedDirectories; }
 
 private:
     QByteArray FIcuLocale;
     // Built on the first search and kept, with the weights of every character met so far.
     std::unique_ptr<TSearchLocale> FLocale;
     QStringList FResult;
+    int FSkippedDirectories = 0;
 };
 
 } // namespace Quillary

@@ -41,6 +41,19 @@ void TFoundPaths::AddFile(uint32_t Directory, std::string_view Name)
     FFiles.push_back({Directory, uint32_t(FFiles.size()), KeepEntry(Name.size())});
 }
 
+// As the files are sorted: by key, then by the collator, then by the bytes.
+bool TFoundPaths::DirectoryPrecedes(uint32_t A, uint32_t B) const
+{
+    const std::string_view KeyA = FDirectories[A].Key();
+    const std::string_view KeyB = FDirectories[B].Key();
+    if (KeyA != KeyB)
+        return KeyA < KeyB;
+    const std::string PathA = std::string(FRoot).append(FDirectories[A].Text());
+    const std::string PathB = std::string(FRoot).append(FDirectories[B].Text());
+    const int Order = FCollation.Compare(PathA, PathB);
+    return Order != 0 ? Order < 0 : PathA < PathB;
+}
+
 QStringList TFoundPaths::SortedPaths(const QString& Root) const
 {
     // The paths are made on a second thread, in the order found, while this one sorts.

@@ -27,6 +27,14 @@ public:
     // Name: the bytes of a directory's or file's name in the directory Parent.
     uint32_t AddDirectory(uint32_t Parent, std::string_view Name);
     void AddFile(uint32_t Directory, std::string_view Name);
+    // Its path below the root, ending in "/"; empty for the root.
+    std::string_view DirectoryPath(uint32_t Directory) const
+    {
+        return FDirectories[Directory].Text();
+    }
+    // Whether directory A comes before directory B, both in one directory, in the order of
+    // the paths.
+    bool DirectoryPrecedes(uint32_t A, uint32_t B) const;
 
     // Each file's path as Root and the path below it, in the collation's order, the exact
     // bytes breaking ties. Root: the root's path as text, ending in "/".

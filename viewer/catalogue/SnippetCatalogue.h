@@ -30,7 +30,10 @@ public:
     // stay as they were. Raises EProgramError "Search string cannot be blank" when a file
     // reaches an empty mask. On success the narrowed list and the tree are emptied at once, so
     // that nothing refers to a destroyed record; RefreshSnippetTree fills them again.
+    // Folders below BaseDirectory that cannot be read are left out and counted.
     bool ScanSnippetFiles(const QString& BaseDirectory, const QString& FileMask);
+    // The folders the last scan could not read, or not to their end.
+    int UnreadableFolders() const { return FFileSearch.SkippedDirectories(); }
     void FillAllSnippetList(const QStringList& Paths);
 
     // Narrows by the texts of the two keyword boxes, rebuilds the tree under BaseDirectory and

@@ -70,6 +70,8 @@ void TMainForm::ScanSnippetFiles()
     const auto RestoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     if (!FCatalogue.ScanSnippetFiles(FSetting->BaseDirectory(), FSetting->FileMask()))
         ShowErrorBox(ViewerTexts::SearchFailed);
+    else if (const int Unreadable = FCatalogue.UnreadableFolders(); Unreadable > 0)
+        ShowHintInStatusBar(ViewerTexts::UnreadableFoldersFormat.arg(Unreadable));
 }
 
 void TMainForm::RefreshSnippetTree()
