@@ -59,6 +59,10 @@ inline const QString FileNameIsDots =
 // Followed by the real path that would be replaced.
 inline const QString ConfirmWriteOutsideBase = QStringLiteral(
     "保存先はスニペットのフォルダーの外にあるファイルです。このファイルを上書きしますか？");
+// %1 is the encoding the file was read in.
+inline const QString ConfirmSaveUndecodableAsUtf8 = QStringLiteral(
+    "このファイルには %1 として読めないバイトがあり、元の文字コードで保存するとそのバイトは失われ"
+    "ます。UTF-8 で保存しますか？");
 inline const QString PlaceholderBraces = QStringLiteral("${}");
 
 // [Setting] section of the INI file

@@ -149,7 +149,8 @@ std::optional<int> ParseInteger(QStringView Text)
 QList<TTextLine> ReadLines(const QString& FileName, const QString& LegacyEncoding)
 {
     try {
-        return SplitLinesKeepingEnds(ReadTextFile(FileName, LegacyEncoding).Text);
+        return SplitLinesKeepingEnds(
+            ReadTextFile(FileName, LegacyEncoding, TLegacyReading::AsGiven).Text);
     } catch (const EProgramError&) {
         return {};
     }
@@ -179,7 +180,7 @@ public:
         // The mark alone decides the form; the rest of the bytes is not read here.
         FEncoding =
             DecodeFileBytes(QByteArrayView(Bytes).first(std::min<qsizetype>(Bytes.size(), 3)),
-                            LegacyEncoding)
+                            LegacyEncoding, TLegacyReading::AsGiven)
                 .Encoding;
         TTextEncoding Form = FEncoding;
         const QByteArray Mark = EncodeFileBytes(QString(), Form, LegacyEncoding);

@@ -14,8 +14,16 @@
 // character set that ICU does not know, give "UTF-8".
 QString LegacyEncodingName();
 
-// Never fails: byte sequences that are invalid in the encoding become U+FFFD.
-QString DecodeText(QByteArrayView Bytes, const QString& EncodingName);
+// Never fails: byte sequences that are invalid in the encoding become U+FFFD; Undecodable, when
+// given, counts them.
+QString DecodeText(QByteArrayView Bytes, const QString& EncodingName,
+                   qsizetype* Undecodable = nullptr);
+
+// The encoding to read text without a byte-order mark in: LegacyEncoding where it reads every
+// byte, else the one of the encodings a Japanese user's files come in (UTF-8, Shift_JIS as
+// Windows writes it, EUC-JP) that reads the most bytes, ICU's detector choosing among equals. An
+// incomplete character at the very end counts as read, as a bound may cut one.
+QString DetectLegacyEncoding(QByteArrayView Bytes, const QString& LegacyEncoding);
 // The system's description of an errno value, which it gives in the locale's character set.
 QString SystemErrorText(int Error);
 

@@ -104,19 +104,25 @@ QByteArray LoadFileBytes(const QString& FileName, qsizetype MaxBytes)
     }
 }
 
-TDecodedText DecodeFileBytes(QByteArrayView Bytes, const QString& LegacyEncoding)
+TDecodedText DecodeFileBytes(QByteArrayView Bytes, const QString& LegacyEncoding,
+                             TLegacyReading Reading)
 {
     TDecodedText Result;
-    QString EncodingName = LegacyEncoding;
     for (const TUnicodeForm& Form : UnicodeForms) {
         if (Bytes.startsWith(Form.Mark)) {
             Result.Encoding = Form.Encoding;
-            EncodingName = Form.EncodingName;
+            Result.CharacterSet = Form.EncodingName;
             Bytes = Bytes.sliced(Form.Mark.size());
             break;
         }
     }
-    Result.Text = DecodeText(Bytes, EncodingName);
+    if (Result.Encoding == TTextEncoding::Legacy)
+        Result.CharacterSet = Reading == TLegacyReading::Detected
+                                  ? DetectLegacyEncoding(Bytes, LegacyEncoding)
+                                  : LegacyEncoding;
+    qsizetype Undecodable = 0;
+    Result.Text = DecodeText(Bytes, Result.CharacterSet, &Undecodable);
+    Result.Lossy = Undecodable > 0;
     const qsizetype Nul = Result.Text.indexOf(QChar(0));
     if (Nul >= 0)
         Result.Text.truncate(Nul);
@@ -233,9 +239,10 @@ QString FileLineBreakToKeep(const QString& FileName, const QString& LegacyEncodi
     }
 }
 
-TDecodedText ReadTextFile(const QString& FileName, const QString& LegacyEncoding)
+TDecodedText ReadTextFile(const QString& FileName, const QString& LegacyEncoding,
+                          TLegacyReading Reading)
 {
-    return DecodeFileBytes(LoadFileBytes(FileName), LegacyEncoding);
+    return DecodeFileBytes(LoadFileBytes(FileName), LegacyEncoding, Reading);
 }
 
 QString ReadSnippetText(const QString& FileName, const QString& LegacyEncoding)

@@ -25,6 +25,11 @@ struct TDecodedText
 {
     QString Text;
     TTextEncoding Encoding = TTextEncoding::Legacy;
+    // What a text without a mark was read in (DetectLegacyEncoding), so that it is written back
+    // in the same; the form's own for a Unicode form.
+    QString CharacterSet;
+    // Some bytes could not be read and stand as U+FFFD: writing the text back would lose them.
+    bool Lossy = false;
 };
 
 // Raised by WriteUserFile; its message names the file, and the parts stay at hand for a
@@ -69,16 +74,25 @@ QString FileLineBreakToKeep(const QString& FileName,
 // The file's bytes as stored, or its first MaxBytes when MaxBytes is not negative. Anything but
 // a regular file cannot be read: a pipe or a device would block the window or never end.
 QByteArray LoadFileBytes(const QString& FileName, qsizetype MaxBytes = -1);
+// How a text without a byte-order mark is read.
+enum class TLegacyReading
+{
+    Detected, // in what DetectLegacyEncoding finds: the user's older files come in many
+    AsGiven,  // in the legacy encoding given, for a file whose lines are rewritten one by one
+};
+
 // The text of a file's bytes and the encoding it was found in.
 TDecodedText DecodeFileBytes(QByteArrayView Bytes,
-                             const QString& LegacyEncoding = LegacyEncodingName());
+                             const QString& LegacyEncoding = LegacyEncodingName(),
+                             TLegacyReading Reading = TLegacyReading::Detected);
 // The bytes WriteUserFile writes; Encoding becomes the one used.
 QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding,
                            const QString& LegacyEncoding = LegacyEncodingName());
 
 // The text as stored, with the encoding it was found in, so that it can be written back so.
 TDecodedText ReadTextFile(const QString& FileName,
-                          const QString& LegacyEncoding = LegacyEncodingName());
+                          const QString& LegacyEncoding = LegacyEncodingName(),
+                          TLegacyReading Reading = TLegacyReading::Detected);
 // A snippet's text: the platform's line break after every line, the last one too.
 QString ReadSnippetText(const QString& FileName,
                         const QString& LegacyEncoding = LegacyEncodingName());

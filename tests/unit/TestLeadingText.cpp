@@ -37,6 +37,8 @@ void TestLeadingText::ReadsWholeCharactersUpToTheBound_data()
         << "\xFE\xFF" + Utf16BE(QStringLiteral("a\U0001F600b")) << Utf8 << 6 << "a" << true;
     QTest::newRow("Shift_JIS split")
         << QByteArray("a\x82\xA0\x82\xA2") << "Shift_JIS" << 4 << QStringLiteral("aあ") << true;
+    QTest::newRow("Shift_JIS in a UTF-8 locale, split")
+        << QByteArray("a\x82\xA0\x82\xA2") << Utf8 << 4 << QStringLiteral("aあ") << true;
     QTest::newRow("EUC-JP split") << QByteArray("\xA4\xA2\xA4\xA4") << "EUC-JP" << 3
                                   << QStringLiteral("あ") << true;
     // A byte that is invalid on its own stays a replacement, as in the whole file.

@@ -41,6 +41,8 @@ private slots:
     void init();
     void ReadForms_data();
     void ReadForms();
+    void LegacyEncodingIsDetected_data();
+    void LegacyEncodingIsDetected();
     void ReadFailure_data();
     void ReadFailure();
     void WithPlatformLineBreaks();
@@ -105,10 +107,10 @@ void TestTextFile::ReadForms_data()
         << u"\u7E3A\u3085\uFF1E\n"_qs << u"\u7E3A\u3085\uFF1E"_qs
         << QStringList{u"\u7E3A\u3085\uFF1E"_qs};
     QTest::newRow("cut mark is text")
-        << "UTF-8"
+        << "Shift_JIS"
         << QByteArray("\xEF\xBB"
                       "a")
-        << Legacy << u"\uFFFDa\n"_qs << u"\uFFFDa"_qs << QStringList{u"\uFFFDa"_qs};
+        << Legacy << u"\u93E4a\n"_qs << u"\u93E4a"_qs << QStringList{u"\u93E4a"_qs};
     QTest::newRow("invalid UTF-8 after mark")
         << "Shift_JIS"
         << QByteArray("\xEF\xBB\xBF"
@@ -149,6 +151,67 @@ void TestTextFile::ReadForms()
     // The editing dialog's form of the text.
     QCOMPARE(::WithPlatformLineBreaks(ReadTextFile(Path, LegacyEncoding).Text), EditingText);
     QCOMPARE(ReadTextLines(Path, LegacyEncoding), Lines);
+}
+
+void TestTextFile::LegacyEncodingIsDetected_data()
+{
+    QTest::addColumn<QString>("LegacyEncoding");
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("CharacterSet");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<bool>("Lossy");
+
+    const QString Letter =
+        u"お世話になっております。株式会社サンプルの山田です。先日の件につきまして"
+        u"、ご確認をお願いいたします。"_qs;
+    const auto Encoded = [](const QString& Text, const char* Encoding) {
+        return EncodeText(Text, QString::fromLatin1(Encoding)).value();
+    };
+    QTest::newRow("Shift_JIS") << "UTF-8"
+                               << QByteArray("\x82\xA0\x82\xA2\x82\xA4 Shift_JIS \x96{\x95\xB6\n")
+                               << "Shift_JIS" << u"あいう Shift_JIS 本文\n"_qs << false;
+    QTest::newRow("Windows' extensions") << "UTF-8" << Encoded(u"①髙橋 ㈱"_qs, "Shift_JIS")
+                                         << "Shift_JIS" << u"①髙橋 ㈱"_qs << false;
+    QTest::newRow("Shift_JIS letter")
+        << "UTF-8" << Encoded(Letter, "Shift_JIS") << "Shift_JIS" << Letter << false;
+    QTest::newRow("EUC-JP letter")
+        << "UTF-8" << Encoded(Letter, "EUC-JP") << "EUC-JP" << Letter << false;
+    // Too short for the detector: EUC-JP reads as half-width kana in Shift_JIS.
+    QTest::newRow("EUC-JP word") << "UTF-8" << Encoded(u"宛先"_qs, "EUC-JP") << "EUC-JP"
+                                 << u"宛先"_qs << false;
+    QTest::newRow("Shift_JIS word")
+        << "UTF-8" << Encoded(u"宛先"_qs, "Shift_JIS") << "Shift_JIS" << u"宛先"_qs << false;
+    QTest::newRow("UTF-8") << "UTF-8" << Letter.toUtf8() << "UTF-8" << Letter << false;
+    QTest::newRow("the locale's own")
+        << "EUC-JP" << Encoded(Letter, "EUC-JP") << "EUC-JP" << Letter << false;
+    QTest::newRow("UTF-8 with a broken byte") << "UTF-8" << Letter.toUtf8() + "\xFF"
+                                              << "UTF-8" << Letter + u"\uFFFD"_qs << true;
+    QTest::newRow("Shift_JIS with a broken byte")
+        << "UTF-8" << Encoded(Letter, "Shift_JIS") + "\xFF"
+        << "Shift_JIS" << Letter + u"\uFFFD"_qs << true;
+}
+
+// Files without a mark that the locale's character set cannot read are read in the encoding
+// that reads them, and written back in it byte for byte.
+void TestTextFile::LegacyEncodingIsDetected()
+{
+    QFETCH(QString, LegacyEncoding);
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, CharacterSet);
+    QFETCH(QString, Text);
+    QFETCH(bool, Lossy);
+
+    const QString Path = CreateFile("a.snippet", Bytes);
+    const TDecodedText Read = ReadTextFile(Path, LegacyEncoding);
+    QCOMPARE(Read.Encoding, TTextEncoding::Legacy);
+    QCOMPARE(Read.CharacterSet, CharacterSet);
+    QCOMPARE(Read.Text, Text);
+    QCOMPARE(Read.Lossy, Lossy);
+    QCOMPARE(ReadSnippetText(Path, LegacyEncoding), SplitLines(Text).join(u'\n') + u'\n');
+    if (!Lossy) {
+        ::WriteUserFile(Path, Read.Text, Read.Encoding, Read.CharacterSet);
+        QCOMPARE(ReadFileBytes(Path), Bytes);
+    }
 }
 
 void TestTextFile::ReadFailure_data()

@@ -99,6 +99,8 @@ private slots:
     void SavedBackInTheEncodingItWasReadIn_data();
     void SavedBackInTheEncodingItWasReadIn();
     void TextTheLegacyEncodingCannotHoldSurvivesSaveAndReload();
+    void FileInAnotherEncodingIsWrittenBackInIt_data();
+    void FileInAnotherEncodingIsWrittenBackInIt();
     void AnotherFileIsOverwrittenOnlyWhenConfirmed_data();
     void AnotherFileIsOverwrittenOnlyWhenConfirmed();
     void FailedWriteKeepsTheDialogOpen();
@@ -292,6 +294,59 @@ void TestViewerFilloraForm::TextTheLegacyEncodingCannotHoldSurvivesSaveAndReload
     // Read back and written again: the same bytes, the no-break space too.
     QCOMPARE(RunDialog(Again, [&] { ClickOk(Again); }), int(QDialog::Accepted));
     QCOMPARE(ReadFileBytes(New.Path()), Saved);
+}
+
+void TestViewerFilloraForm::FileInAnotherEncodingIsWrittenBackInIt_data()
+{
+    QTest::addColumn<QByteArray>("Stored");
+    QTest::addColumn<QString>("Shown");
+    QTest::addColumn<QMessageBox::StandardButton>("Answer");
+    QTest::addColumn<QByteArray>("Written");
+
+    const QString Text = QStringLiteral("あいう Shift_JIS 本文\n");
+    const QByteArray Sjis = Encoded(Text, QStringLiteral("Shift_JIS"));
+    const QByteArray Euc = Encoded(Text, QStringLiteral("EUC-JP"));
+    const QByteArray Broken = Text.toUtf8() + "\xFF";
+    const QString Replaced = Text + QChar::ReplacementCharacter;
+    const auto None = QMessageBox::NoButton;
+    QTest::newRow("Shift_JIS") << Sjis << Text << None << Sjis;
+    QTest::newRow("EUC-JP") << Euc << Text << None << Euc;
+    QTest::newRow("undecodable, kept") << Broken << Replaced << QMessageBox::Cancel << Broken;
+    QTest::newRow("undecodable, saved as UTF-8")
+        << Broken << Replaced << QMessageBox::Ok << "\xEF\xBB\xBF" + Replaced.toUtf8();
+}
+
+// In a UTF-8 locale, as files brought from another system are read.
+void TestViewerFilloraForm::FileInAnotherEncodingIsWrittenBackInIt()
+{
+    QFETCH(QByteArray, Stored);
+    QFETCH(QString, Shown);
+    QFETCH(QMessageBox::StandardButton, Answer);
+    QFETCH(QByteArray, Written);
+
+    const QString Path = WriteFileBytes(FilePath(QStringLiteral("a.snippet")), Stored);
+    TFilloraForm Form(QStringLiteral("UTF-8"));
+    Form.SetDir(FDirectory->path());
+    Form.SetPath(Path);
+    Form.SetTitle(QStringLiteral("a"));
+    Form.SetExt(Ext);
+    if (Answer != QMessageBox::NoButton)
+        FAnswers = {Answer};
+    const int Result = RunDialog(Form, [&] {
+        QCOMPARE(Memo(Form)->toPlainText(), Shown);
+        ClickOk(Form);
+        // Cancel leaves the dialog open with the text as it was.
+        QCOMPARE(Form.isVisible(), Answer == QMessageBox::Cancel);
+    });
+
+    QCOMPARE(Result, int(Answer == QMessageBox::Cancel ? QDialog::Rejected : QDialog::Accepted));
+    QCOMPARE(FShown.size(), Answer == QMessageBox::NoButton ? 0 : 1);
+    if (!FShown.isEmpty()) {
+        QCOMPARE(FShown[0].Icon, QMessageBox::Question);
+        QCOMPARE(FShown[0].DefaultButton, QMessageBox::Cancel);
+        QVERIFY2(FShown[0].Text.contains(QStringLiteral("UTF-8")), qPrintable(FShown[0].Text));
+    }
+    QCOMPARE(ReadFileBytes(Path), Written);
 }
 
 void TestViewerFilloraForm::AnotherFileIsOverwrittenOnlyWhenConfirmed_data()

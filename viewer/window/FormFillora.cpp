@@ -45,7 +45,8 @@ QPushButton* CreateButton(const QString& Name, QAction* Action)
 
 } // namespace
 
-TFilloraForm::TFilloraForm(const QString& LegacyEncoding) : FLegacyEncoding(LegacyEncoding)
+TFilloraForm::TFilloraForm(const QString& LegacyEncoding)
+    : FLegacyEncoding(LegacyEncoding), FCharacterSet(LegacyEncoding)
 {
     setObjectName(QStringLiteral("FilloraForm"));
     CreateActions();
@@ -182,6 +183,8 @@ void TFilloraForm::FormShow()
         RequireSnippetFileSizeWithinLimit(FPath);
         const TDecodedText Stored = ReadTextFile(FPath, FLegacyEncoding);
         FEncoding = Stored.Encoding;
+        FCharacterSet = Stored.CharacterSet;
+        FLossy = Stored.Lossy;
         FLineBreak = LineBreakToKeep(Stored.Text);
         MemoSnippet->setPlainText(WithPlatformLineBreaks(Stored.Text));
         // The person came to change the text: the caret waits at its start.
@@ -263,11 +266,28 @@ void TFilloraForm::SaveSnippet()
                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) != QMessageBox::Ok)
             return;
     }
+    if (!ConfirmEncoding())
+        return;
     // Raises EFileCreateError, whose message names the file and the system's reason; the dialog
     // then stays open.
     WriteUserFile(FPath, DocumentText(*MemoSnippet->document(), FLineBreak), FEncoding,
-                  FLegacyEncoding);
+                  FCharacterSet);
     accept();
+}
+
+// The bytes that reading replaced by U+FFFD would be lost in the file's own encoding too; UTF-8
+// at least keeps every character the dialog shows, and the user decides.
+bool TFilloraForm::ConfirmEncoding()
+{
+    if (!FLossy)
+        return true;
+    if (ShowMessageBox(
+            {QMessageBox::Question, ViewerTexts::ConfirmSaveUndecodableAsUtf8.arg(FCharacterSet),
+             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) != QMessageBox::Ok)
+        return false;
+    FEncoding = TTextEncoding::Utf8;
+    FLossy = false;
+    return true;
 }
 
 } // namespace Quillary

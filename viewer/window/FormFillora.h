@@ -66,6 +66,7 @@ private:
     void ActionOkExecute();
     void ActionInsertMacroExecute();
     void SaveSnippet();
+    bool ConfirmEncoding();
     void SavePlacement();
 
     const QString FLegacyEncoding;
@@ -78,6 +79,9 @@ private:
     // What the edited file was read in, so that it is written back so; a new snippet gets the
     // legacy encoding.
     TTextEncoding FEncoding = TTextEncoding::Legacy;
+    QString FCharacterSet;
+    // Bytes of the file that could not be read: the file is written back only in UTF-8, asked.
+    bool FLossy = false;
     // An edited file keeps its line break, as it keeps its encoding.
     QString FLineBreak = GetLineBreak();
     std::unique_ptr<TFormPlacement> FPlacement;
