@@ -1,8 +1,10 @@
 // Decoding and encoding in the legacy encodings a locale can name: decoding never fails, and
 // wherever encoding succeeds, decoding its bytes gives back the text exactly (nothing dropped
-// or substituted on the way).
+// or substituted on the way). A file read without loss, its encoding detected, and written back
+// in what it was read in reads as the same text.
 
 #include "common/core/TextEncoding.h"
+#include "common/core/TextFile.h"
 #include "fuzz/FuzzInput.h"
 
 #include <QStringList>
@@ -20,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const QString Decoded = DecodeText(Bytes, Encoding);
     if (const std::optional<QByteArray> Encoded = EncodeText(Decoded, Encoding))
         FUZZ_CHECK(DecodeText(*Encoded, Encoding) == Decoded);
+
+    const TDecodedText Read = DecodeFileBytes(Bytes, Encoding);
+    if (!Read.Lossy) {
+        const QByteArray Written =
+            EncodeFileBytesAsRead(Read.Text, Read.Encoding, Read.CharacterSet, Encoding);
+        FUZZ_CHECK(DecodeFileBytes(Written, Encoding).Text == Read.Text);
+    }
 
     // The same bytes as UTF-16 code units, lone surrogates and all.
     const QString Text(reinterpret_cast<const QChar*>(Bytes.data()), Bytes.size() / 2);

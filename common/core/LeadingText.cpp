@@ -21,11 +21,13 @@ TLeadingText ReadLeadingText(const QString& FileName, qsizetype MaxBytes,
     // The characters that both readings agree on are whole: one that the bound splits decodes
     // differently, or not at all, once its remaining bytes follow. Reading on from the bound
     // leaves every encoder's own rules (marks, replacement, the end at a NUL) where they are.
-    // Both in the encoding found for the longer bytes, which the bound cannot mislead.
-    const TDecodedText FurtherReading = DecodeFileBytes(Bytes, LegacyEncoding);
+    // Both in the encoding found for the longer bytes, whose cut end has no say in it.
+    const TDecodedText FurtherReading =
+        DecodeFileBytes(Bytes, LegacyEncoding, TLegacyReading::DetectedInPart);
     const QString& Further = FurtherReading.Text;
-    const QString Bounded =
-        DecodeFileBytes(QByteArrayView(Bytes).first(MaxBytes), FurtherReading.CharacterSet).Text;
+    const QString Bounded = DecodeFileBytes(QByteArrayView(Bytes).first(MaxBytes),
+                                            FurtherReading.CharacterSet, TLegacyReading::AsGiven)
+                                .Text;
     const auto Mismatch =
         std::mismatch(Bounded.begin(), Bounded.end(), Further.begin(), Further.end());
     qsizetype Length = Mismatch.first - Bounded.begin();

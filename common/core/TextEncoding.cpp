@@ -3,7 +3,6 @@
 #include "common/core/Errors.h"
 
 #include <QList>
-
 #include <algorithm>
 #include <cstring>
 #include <langinfo.h>
@@ -118,9 +117,10 @@ qsizetype UnlikelyCharacters(QStringView Text)
 
 } // namespace
 
-QString DetectLegacyEncoding(QByteArrayView Bytes, const QString& LegacyEncoding)
+QString DetectLegacyEncoding(QByteArrayView Bytes, const QString& LegacyEncoding, TBytesEnd End)
 {
-    if (Decode(Bytes, LegacyEncoding, false).Undecodable == 0)
+    const bool Flush = End == TBytesEnd::Whole;
+    if (Decode(Bytes, LegacyEncoding, Flush).Undecodable == 0)
         return LegacyEncoding;
     // The detector's names; Shift_JIS is Windows' code page 932 in ICU.
     static const QString Candidates[] = {QStringLiteral("UTF-8"), QStringLiteral("Shift_JIS"),
@@ -140,7 +140,7 @@ QString DetectLegacyEncoding(QByteArrayView Bytes, const QString& LegacyEncoding
     QString Best;
     std::tuple<qsizetype, bool, int, qsizetype> BestRank;
     for (const QString& Candidate : Candidates) {
-        const TDecoding Reading = Decode(Bytes, Candidate, false);
+        const TDecoding Reading = Decode(Bytes, Candidate, Flush);
         const int Sure = Confidence(Candidate);
         const std::tuple<qsizetype, bool, int, qsizetype> Rank = {
             Reading.Undecodable, Sure < SureConfidence, -Sure, UnlikelyCharacters(Reading.Text)};

@@ -19,11 +19,18 @@ QString LegacyEncodingName();
 QString DecodeText(QByteArrayView Bytes, const QString& EncodingName,
                    qsizetype* Undecodable = nullptr);
 
+// Where a text's bytes end.
+enum class TBytesEnd
+{
+    Whole,
+    Cut, // a bound has cut them: an incomplete character at the end may be whole in the file
+};
+
 // The encoding to read text without a byte-order mark in: LegacyEncoding where it reads every
 // byte, else the one of the encodings a Japanese user's files come in (UTF-8, Shift_JIS as
-// Windows writes it, EUC-JP) that reads the most bytes, ICU's detector choosing among equals. An
-// incomplete character at the very end counts as read, as a bound may cut one.
-QString DetectLegacyEncoding(QByteArrayView Bytes, const QString& LegacyEncoding);
+// Windows writes it, EUC-JP) that reads the most bytes, ICU's detector choosing among equals.
+QString DetectLegacyEncoding(QByteArrayView Bytes, const QString& LegacyEncoding,
+                             TBytesEnd End = TBytesEnd::Whole);
 // The system's description of an errno value, which it gives in the locale's character set.
 QString SystemErrorText(int Error);
 

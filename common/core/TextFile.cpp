@@ -116,10 +116,18 @@ TDecodedText DecodeFileBytes(QByteArrayView Bytes, const QString& LegacyEncoding
             break;
         }
     }
-    if (Result.Encoding == TTextEncoding::Legacy)
-        Result.CharacterSet = Reading == TLegacyReading::Detected
-                                  ? DetectLegacyEncoding(Bytes, LegacyEncoding)
-                                  : LegacyEncoding;
+    if (Result.Encoding == TTextEncoding::Legacy) {
+        // The text ends at the first NUL: what follows is neither read nor written back, so it
+        // has no say in the encoding. No legacy encoding has a NUL byte within a character.
+        if (const qsizetype Nul = Bytes.indexOf('\0'); Nul >= 0)
+            Bytes = Bytes.first(Nul);
+        Result.CharacterSet =
+            Reading == TLegacyReading::AsGiven
+                ? LegacyEncoding
+                : DetectLegacyEncoding(Bytes, LegacyEncoding,
+                                       Reading == TLegacyReading::Detected ? TBytesEnd::Whole
+                                                                           : TBytesEnd::Cut);
+    }
     qsizetype Undecodable = 0;
     Result.Text = DecodeText(Bytes, Result.CharacterSet, &Undecodable);
     Result.Lossy = Undecodable > 0;
@@ -165,6 +173,18 @@ QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding, const QStr
         Encoding = TTextEncoding::Utf8;
     }
     return EncodeWithMark(Text, Encoding);
+}
+
+QByteArray EncodeFileBytesAsRead(QStringView Text, TTextEncoding Encoding,
+                                 const QString& CharacterSet, const QString& LegacyEncoding)
+{
+    // Shift_JIS writes some characters of Windows' extensions otherwise than it may read them,
+    // and bytes that change may read in the locale's own character set.
+    const QByteArray Bytes = EncodeFileBytes(Text, Encoding, CharacterSet);
+    if (DecodeFileBytes(Bytes, LegacyEncoding).Text == Text)
+        return Bytes;
+    Encoding = TTextEncoding::Utf8;
+    return EncodeFileBytes(Text, Encoding, CharacterSet);
 }
 
 EFileCreateError::EFileCreateError(QString AbsolutePath, QString Reason)

@@ -77,8 +77,10 @@ QByteArray LoadFileBytes(const QString& FileName, qsizetype MaxBytes = -1);
 // How a text without a byte-order mark is read.
 enum class TLegacyReading
 {
-    Detected, // in what DetectLegacyEncoding finds: the user's older files come in many
-    AsGiven,  // in the legacy encoding given, for a file whose lines are rewritten one by one
+    Detected,       // in what DetectLegacyEncoding finds: the user's older files come in many
+    DetectedInPart, // the same, for bytes that a bound has cut
+    AsGiven,        // in the legacy encoding given, for a file whose lines are rewritten one by
+                    // one, and for the part of a file whose encoding is known
 };
 
 // The text of a file's bytes and the encoding it was found in.
@@ -88,6 +90,12 @@ TDecodedText DecodeFileBytes(QByteArrayView Bytes,
 // The bytes WriteUserFile writes; Encoding becomes the one used.
 QByteArray EncodeFileBytes(QStringView Text, TTextEncoding& Encoding,
                            const QString& LegacyEncoding = LegacyEncodingName());
+
+// The bytes to write a text back in that was read in Encoding and CharacterSet: the same, unless
+// they would not read back as Text, the encoding being detected anew; then UTF-8 with its mark.
+QByteArray EncodeFileBytesAsRead(QStringView Text, TTextEncoding Encoding,
+                                 const QString& CharacterSet,
+                                 const QString& LegacyEncoding = LegacyEncodingName());
 
 // The text as stored, with the encoding it was found in, so that it can be written back so.
 TDecodedText ReadTextFile(const QString& FileName,

@@ -160,6 +160,8 @@ void TestTextFile::LegacyEncodingIsDetected_data()
     QTest::addColumn<QString>("CharacterSet");
     QTest::addColumn<QString>("Text");
     QTest::addColumn<bool>("Lossy");
+    // What the text is written back as; empty for the bytes it was read from.
+    QTest::addColumn<QByteArray>("Written");
 
     const QString Letter =
         u"お世話になっております。株式会社サンプルの山田です。先日の件につきまして"
@@ -169,26 +171,36 @@ void TestTextFile::LegacyEncodingIsDetected_data()
     };
     QTest::newRow("Shift_JIS") << "UTF-8"
                                << QByteArray("\x82\xA0\x82\xA2\x82\xA4 Shift_JIS \x96{\x95\xB6\n")
-                               << "Shift_JIS" << u"あいう Shift_JIS 本文\n"_qs << false;
+                               << "Shift_JIS" << u"あいう Shift_JIS 本文\n"_qs << false
+                               << QByteArray();
     QTest::newRow("Windows' extensions") << "UTF-8" << Encoded(u"①髙橋 ㈱"_qs, "Shift_JIS")
-                                         << "Shift_JIS" << u"①髙橋 ㈱"_qs << false;
-    QTest::newRow("Shift_JIS letter")
-        << "UTF-8" << Encoded(Letter, "Shift_JIS") << "Shift_JIS" << Letter << false;
+                                         << "Shift_JIS" << u"①髙橋 ㈱"_qs << false << QByteArray();
+    QTest::newRow("Shift_JIS letter") << "UTF-8" << Encoded(Letter, "Shift_JIS") << "Shift_JIS"
+                                      << Letter << false << QByteArray();
     QTest::newRow("EUC-JP letter")
-        << "UTF-8" << Encoded(Letter, "EUC-JP") << "EUC-JP" << Letter << false;
+        << "UTF-8" << Encoded(Letter, "EUC-JP") << "EUC-JP" << Letter << false << QByteArray();
     // Too short for the detector: EUC-JP reads as half-width kana in Shift_JIS.
     QTest::newRow("EUC-JP word") << "UTF-8" << Encoded(u"宛先"_qs, "EUC-JP") << "EUC-JP"
-                                 << u"宛先"_qs << false;
-    QTest::newRow("Shift_JIS word")
-        << "UTF-8" << Encoded(u"宛先"_qs, "Shift_JIS") << "Shift_JIS" << u"宛先"_qs << false;
-    QTest::newRow("UTF-8") << "UTF-8" << Letter.toUtf8() << "UTF-8" << Letter << false;
+                                 << u"宛先"_qs << false << QByteArray();
+    QTest::newRow("Shift_JIS word") << "UTF-8" << Encoded(u"宛先"_qs, "Shift_JIS") << "Shift_JIS"
+                                    << u"宛先"_qs << false << QByteArray();
+    QTest::newRow("UTF-8") << "UTF-8" << Letter.toUtf8() << "UTF-8" << Letter << false
+                           << QByteArray();
     QTest::newRow("the locale's own")
-        << "EUC-JP" << Encoded(Letter, "EUC-JP") << "EUC-JP" << Letter << false;
-    QTest::newRow("UTF-8 with a broken byte") << "UTF-8" << Letter.toUtf8() + "\xFF"
-                                              << "UTF-8" << Letter + u"\uFFFD"_qs << true;
+        << "EUC-JP" << Encoded(Letter, "EUC-JP") << "EUC-JP" << Letter << false << QByteArray();
+    QTest::newRow("UTF-8 with a broken byte")
+        << "UTF-8" << Letter.toUtf8() + "\xFF"
+        << "UTF-8" << Letter + u"\uFFFD"_qs << true << QByteArray();
     QTest::newRow("Shift_JIS with a broken byte")
         << "UTF-8" << Encoded(Letter, "Shift_JIS") + "\xFF"
-        << "Shift_JIS" << Letter + u"\uFFFD"_qs << true;
+        << "Shift_JIS" << Letter + u"\uFFFD"_qs << true << QByteArray();
+    // Written back, a character of Windows' extensions takes other bytes, which read as another
+    // text in the locale's own character set: UTF-8 with its mark reads as the text.
+    const QByteArray Extensions = QByteArray::fromHex("3f75cacacaedede6edcacacacaeddf");
+    const QString Read = DecodeText(Extensions, QStringLiteral("Shift_JIS"));
+    QTest::newRow("rewritten bytes that the locale reads")
+        << "GB18030" << Extensions << "Shift_JIS" << Read << false
+        << "\xEF\xBB\xBF" + Read.toUtf8();
 }
 
 // Files without a mark that the locale's character set cannot read are read in the encoding
@@ -200,6 +212,7 @@ void TestTextFile::LegacyEncodingIsDetected()
     QFETCH(QString, CharacterSet);
     QFETCH(QString, Text);
     QFETCH(bool, Lossy);
+    QFETCH(QByteArray, Written);
 
     const QString Path = CreateFile("a.snippet", Bytes);
     const TDecodedText Read = ReadTextFile(Path, LegacyEncoding);
@@ -208,10 +221,9 @@ void TestTextFile::LegacyEncodingIsDetected()
     QCOMPARE(Read.Text, Text);
     QCOMPARE(Read.Lossy, Lossy);
     QCOMPARE(ReadSnippetText(Path, LegacyEncoding), SplitLines(Text).join(u'\n') + u'\n');
-    if (!Lossy) {
-        ::WriteUserFile(Path, Read.Text, Read.Encoding, Read.CharacterSet);
-        QCOMPARE(ReadFileBytes(Path), Bytes);
-    }
+    if (!Lossy)
+        QCOMPARE(EncodeFileBytesAsRead(Read.Text, Read.Encoding, Read.CharacterSet, LegacyEncoding),
+                 Written.isEmpty() ? Bytes : Written);
 }
 
 void TestTextFile::ReadFailure_data()

@@ -270,8 +270,9 @@ void TFilloraForm::SaveSnippet()
         return;
     // Raises EFileCreateError, whose message names the file and the system's reason; the dialog
     // then stays open.
-    WriteUserFile(FPath, DocumentText(*MemoSnippet->document(), FLineBreak), FEncoding,
-                  FCharacterSet);
+    WriteUserFileBytes(FPath,
+                       EncodeFileBytesAsRead(DocumentText(*MemoSnippet->document(), FLineBreak),
+                                             FEncoding, FCharacterSet, FLegacyEncoding));
     accept();
 }
 
