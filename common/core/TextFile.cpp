@@ -265,12 +265,17 @@ TDecodedText ReadTextFile(const QString& FileName, const QString& LegacyEncoding
     return DecodeFileBytes(LoadFileBytes(FileName), LegacyEncoding, Reading);
 }
 
+QString SnippetText(QStringView Text)
+{
+    QString Result;
+    for (const QString& Line : SplitLines(Text))
+        Result += Line + CommonTexts::LineBreak;
+    return Result;
+}
+
 QString ReadSnippetText(const QString& FileName, const QString& LegacyEncoding)
 {
-    QString Text;
-    for (const QString& Line : ReadTextLines(FileName, LegacyEncoding))
-        Text += Line + CommonTexts::LineBreak;
-    return Text;
+    return SnippetText(ReadTextFile(FileName, LegacyEncoding).Text);
 }
 
 QStringList ReadTextLines(const QString& FileName, const QString& LegacyEncoding)

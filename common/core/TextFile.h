@@ -102,6 +102,8 @@ TDecodedText ReadTextFile(const QString& FileName,
                           const QString& LegacyEncoding = LegacyEncodingName(),
                           TLegacyReading Reading = TLegacyReading::Detected);
 // A snippet's text: the platform's line break after every line, the last one too.
+QString SnippetText(QStringView Text);
+// SnippetText of the file's text.
 QString ReadSnippetText(const QString& FileName,
                         const QString& LegacyEncoding = LegacyEncodingName());
 // The keyword history: SplitLines of the content.

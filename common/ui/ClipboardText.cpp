@@ -6,15 +6,27 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+
+void CopyToClipboard(const TClipboardContent& Content)
+{
+    auto* Data = new QMimeData;
+    Data->setText(Content.Text);
+    if (!Content.Html.isEmpty())
+        Data->setHtml(Content.Html);
+    if (!Content.RichText.isEmpty())
+        Data->setData(QStringLiteral("text/rtf"), Content.RichText);
+    QClipboard* Clipboard = QGuiApplication::clipboard();
+    Clipboard->setMimeData(Data, QClipboard::Clipboard);
+    // Qt reports no failure; a clipboard that refused still holds another program's text.
+    if (Clipboard->text(QClipboard::Clipboard) != Content.Text)
+        throw EProgramError(
+            CommonTexts::CannotOpenClipboard.arg(CommonTexts::ClipboardRefusedText));
+}
 
 void CopyTextToClipboard(const QString& Text)
 {
-    QClipboard* Clipboard = QGuiApplication::clipboard();
-    Clipboard->setText(Text, QClipboard::Clipboard);
-    // Qt reports no failure; a clipboard that refused still holds another program's text.
-    if (Clipboard->text(QClipboard::Clipboard) != Text)
-        throw EProgramError(
-            CommonTexts::CannotOpenClipboard.arg(CommonTexts::ClipboardRefusedText));
+    CopyToClipboard({Text, QString(), QByteArray()});
 }
 
 void KeepClipboardAfterExit(bool ClipboardManagerRuns)

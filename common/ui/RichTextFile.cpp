@@ -3,15 +3,25 @@
 #include "common/core/CommonTexts.h"
 #include "common/core/LeadingText.h"
 #include "common/core/TextFile.h"
+#include "common/ui/DocumentText.h"
 #include "common/ui/RtfReader.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 
-bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document)
+namespace {
+
+bool IsRichTextFile(const QString& Path)
 {
     constexpr qsizetype RichTextMarkLength = 5;
-    if (IsRichText(LoadFileBytes(Path, RichTextMarkLength))) {
+    return IsRichText(LoadFileBytes(Path, RichTextMarkLength));
+}
+
+} // namespace
+
+bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document)
+{
+    if (IsRichTextFile(Path)) {
         const QByteArray Bytes = LoadFileBytes(Path, PreviewMaxRichTextBytes + 1);
         const bool Cut = Bytes.size() > PreviewMaxRichTextBytes;
         if (!ReadRtf(Cut ? Bytes.first(PreviewMaxRichTextBytes) : Bytes, Document,
@@ -36,4 +46,15 @@ bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document)
     Document.setPlainText(Leading.Text + (LineEnded ? QString() : QStringLiteral("\n")) +
                           CommonTexts::PreviewCut);
     return true;
+}
+
+std::optional<TClipboardContent> ReadRichTextForClipboard(const QString& Path)
+{
+    if (!IsRichTextFile(Path))
+        return std::nullopt;
+    const QByteArray Bytes = LoadFileBytes(Path);
+    QTextDocument Document;
+    ReadRtf(Bytes, Document);
+    return TClipboardContent{SnippetText(DocumentText(Document, CommonTexts::LineBreak)),
+                             Document.toHtml(), Bytes};
 }

@@ -3,7 +3,10 @@
 // Loads the leading part of a file into a rich-text view, as the preview shows it: rich text
 // (RTF) when the file is, otherwise plain text read by the rules of snippet files.
 
+#include "common/ui/ClipboardText.h"
+
 #include <QString>
+#include <optional>
 
 class QTextDocument;
 
@@ -18,3 +21,8 @@ inline constexpr qsizetype PreviewMaxTextLength = 64 * 1024;
 // whether it does. When the file cannot be read, raises EProgramError
 // "ファイル %s は開けません。 %s " and leaves the document as it was.
 bool LoadRichOrPlainPreview(const QString& Path, QTextDocument& Document);
+
+// A whole rich text file as it is copied: its words as a snippet's text (a line break after
+// every line), the document as HTML, and the file's own RTF. Nothing when the file is no rich
+// text. Raises what LoadFileBytes raises.
+std::optional<TClipboardContent> ReadRichTextForClipboard(const QString& Path);

@@ -13,6 +13,7 @@ class TestClipboardText : public QObject
 private slots:
     void CopiedTextReplacesContentUnchanged_data();
     void CopiedTextReplacesContentUnchanged();
+    void RichTextGoesAlongAsHtmlAndRtf();
     void NothingIsKeptWhereTheProcessOwnsNoClipboard();
 };
 
@@ -35,6 +36,17 @@ void TestClipboardText::CopiedTextReplacesContentUnchanged()
     const QMimeData* Data = Clipboard->mimeData(QClipboard::Clipboard);
     QVERIFY(Data->hasText());
     QCOMPARE(Data->text(), Text);
+}
+
+void TestClipboardText::RichTextGoesAlongAsHtmlAndRtf()
+{
+    const QByteArray Rtf = R"({\rtf1\ansi {\b Bold}\par})";
+    CopyToClipboard({QStringLiteral("Bold\n"), QStringLiteral("<b>Bold</b>"), Rtf});
+
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    QCOMPARE(Data->text(), QStringLiteral("Bold\n"));
+    QCOMPARE(Data->html(), QStringLiteral("<b>Bold</b>"));
+    QCOMPARE(Data->data(QStringLiteral("text/rtf")), Rtf);
 }
 
 // The offscreen platform never owns a clipboard, as a platform without one would not.

@@ -25,6 +25,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -587,21 +588,35 @@ void TestViewerMainForm::PlaceholderDecidesBetweenOpenAndCopy_data()
     QTest::addColumn<QByteArray>("Bytes");
     // Empty when the file is to be opened.
     QTest::addColumn<QString>("Copied");
+    // The file is rich text: it goes along as RTF and HTML.
+    QTest::addColumn<bool>("Rich");
 
-    QTest::newRow("${name}") << QByteArray("Dear ${name},\nbye") << "";
-    QTest::newRow("${Name_1}") << QByteArray("${Name_1}") << "";
-    QTest::newRow("${}") << QByteArray("cost ${}") << "cost ${}\n";
-    QTest::newRow("${a-b}") << QByteArray("${a-b}\r\nnext") << "${a-b}\nnext\n";
-    QTest::newRow("$ {x}") << QByteArray("$ {x}") << "$ {x}\n";
+    QTest::newRow("${name}") << QByteArray("Dear ${name},\nbye") << "" << false;
+    QTest::newRow("${Name_1}") << QByteArray("${Name_1}") << "" << false;
+    QTest::newRow("${}") << QByteArray("cost ${}") << "cost ${}\n" << false;
+    QTest::newRow("${a-b}") << QByteArray("${a-b}\r\nnext") << "${a-b}\nnext\n" << false;
+    QTest::newRow("$ {x}") << QByteArray("$ {x}") << "$ {x}\n" << false;
     QTest::newRow("UTF-8 with byte-order mark")
         << "\xEF\xBB\xBF" + QStringLiteral("こんにちは\n世界").toUtf8()
-        << QStringLiteral("こんにちは\n世界\n");
+        << QStringLiteral("こんにちは\n世界\n") << false;
+    QTest::newRow("Shift_JIS without a mark in a UTF-8 locale")
+        << QByteArray("\x82\xA0\x82\xA2\x82\xA4 Shift_JIS \x96{\x95\xB6\n")
+        << QStringLiteral("あいう Shift_JIS 本文\n") << false;
+    QTest::newRow("rich text") << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Hello )"
+                                             R"({\b bold}\par \u26085?\u26412?}\par})")
+                               << QStringLiteral("Hello bold\n日本\n") << true;
+    QTest::newRow("rich text, placeholder in its words")
+        << QByteArray(R"({\rtf1\ansi Dear $\{name\},\par bye})") << "" << true;
+    QTest::newRow("rich text, placeholder in its markup only")
+        << QByteArray(R"({\rtf1\ansi{\*\generator ${x};}Hello})") << QStringLiteral("Hello\n")
+        << true;
 }
 
 void TestViewerMainForm::PlaceholderDecidesBetweenOpenAndCopy()
 {
     QFETCH(QByteArray, Bytes);
     QFETCH(QString, Copied);
+    QFETCH(bool, Rich);
 
     const QString Path = MakeSnippet(QStringLiteral("template.snippet"), Bytes);
     WriteSetting(false);
@@ -616,7 +631,15 @@ void TestViewerMainForm::PlaceholderDecidesBetweenOpenAndCopy()
         QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
     } else {
         QVERIFY(FDesktopOpen->Requests().isEmpty());
-        QCOMPARE(QGuiApplication::clipboard()->text(), Copied);
+        const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(Data->text(), Copied);
+        QCOMPARE(Data->data(QStringLiteral("text/rtf")), Rich ? Bytes : QByteArray());
+        QCOMPARE(Data->hasHtml(), Rich);
+        if (Rich) {
+            QVERIFY2(Data->html().contains(QStringLiteral("Hello")), qPrintable(Data->html()));
+            QCOMPARE(Data->html().contains(QStringLiteral("font-weight:700")),
+                     Copied.contains("bold"));
+        }
     }
     QCOMPARE(HistoryList(Form), QStringList{"tem"});
 }

@@ -6,6 +6,7 @@
 // bring it back from) and ends the program otherwise. Its handlers stay short; the work lives in
 // the units they call.
 
+#include "common/ui/ClipboardText.h"
 #include "viewer/catalogue/SnippetCatalogue.h"
 #include "viewer/command/ViewerCommand.h"
 #include "viewer/cycle/ShowAndTypeCycle.h"
@@ -152,7 +153,7 @@ private:
     void UseSelectedSnippet();
     void UseSnippet(const TSnippet* Snippet);
     void OpenSnippet(const TSnippet& Snippet);
-    void CopySnippet(const QString& Text);
+    void CopySnippet(const TClipboardContent& Content);
     void AddKeywordHistory();
     QStringList KeywordHistory() const;
     void ActionCreateSnippetExecute();

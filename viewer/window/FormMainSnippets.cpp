@@ -6,7 +6,9 @@
 #include "common/ui/ClipboardText.h"
 #include "common/ui/DesktopOpen.h"
 #include "common/ui/MessageBox.h"
+#include "common/ui/RichTextFile.h"
 #include "viewer/ViewerTexts.h"
+#include "viewer/catalogue/SnippetSizeLimit.h"
 #include "viewer/setting/ClassSetting.h"
 #include "viewer/snippet/KeywordHistory.h"
 #include "viewer/snippet/SnippetManagement.h"
@@ -18,6 +20,20 @@
 
 namespace Quillary {
 
+namespace {
+
+// A rich text snippet is used by its words, as the expander fills them and a plain editor pastes
+// them, not by its markup; its formatting goes along for the editors that take it.
+TClipboardContent SnippetContent(const TSnippet& Snippet)
+{
+    RequireSnippetFileSizeWithinLimit(Snippet.Path());
+    if (std::optional<TClipboardContent> Rich = ReadRichTextForClipboard(Snippet.Path()))
+        return *std::move(Rich);
+    return {Snippet.Text(), QString(), QByteArray()};
+}
+
+} // namespace
+
 void TMainForm::UseSelectedSnippet()
 {
     UseSnippet(FCatalogue.SelectedSnippet());
@@ -28,11 +44,11 @@ void TMainForm::UseSnippet(const TSnippet* Snippet)
     if (Snippet == nullptr || Snippet->IsFolder())
         return;
     // Read once: what is copied is what was looked at for placeholders.
-    const QString Text = Snippet->Text();
-    if (HasPlaceholder(Text))
+    const TClipboardContent Content = SnippetContent(*Snippet);
+    if (HasPlaceholder(Content.Text))
         OpenSnippet(*Snippet);
     else
-        CopySnippet(Text);
+        CopySnippet(Content);
     AddKeywordHistory();
 }
 
@@ -41,9 +57,9 @@ void TMainForm::OpenSnippet(const TSnippet& Snippet)
     FDesktopOpen->OpenFile(Snippet.Path());
 }
 
-void TMainForm::CopySnippet(const QString& Text)
+void TMainForm::CopySnippet(const TClipboardContent& Content)
 {
-    CopyTextToClipboard(Text);
+    CopyToClipboard(Content);
     if (TrayIcon1->isVisible())
         TrayIcon1->showMessage(QString(), ViewerTexts::CopiedToClipboard,
                                QSystemTrayIcon::Information, 10000);
