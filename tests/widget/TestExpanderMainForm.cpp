@@ -227,6 +227,9 @@ void TestExpanderMainForm::OneFileIsLoadedAndExpanded_data()
         << "\xFF\xFE" + Utf16LE(QStringLiteral("${Key} ${KEY}\r${b}")) << "${Key} ${KEY}\n${b}"
         << "Key\nb"
         << "Key Key\nb\n";
+    QTest::newRow("Shift_JIS without a mark")
+        << QByteArray("\x88\xB6\x90\xE6: ${name}") << QStringLiteral("宛先: ${name}") << "name"
+        << QStringLiteral("宛先: name\n");
     QTest::newRow("rich text") << QByteArray("{\\rtf1\\ansi {\\b Dear} $\\{name\\},\\par bye\\par}")
                                << "Dear ${name},\nbye\n"
                                << "name"

@@ -48,6 +48,9 @@ void TestRichTextFile::Loads_data()
         << QByteArray("\xFF\xFE") + Utf16LE("あい\r\nう\rえ") << "あい\nう\nえ" << false;
     QTest::newRow("UTF-16BE with its mark")
         << QByteArray("\xFE\xFF") + Utf16BE("あ\nい") << "あ\nい" << false;
+    QTest::newRow("Shift_JIS without a mark")
+        << QByteArray("\x82\xA0\x82\xA2\x82\xA4 Shift_JIS \x96{\x95\xB6") << "あいう Shift_JIS 本文"
+        << false;
     QTest::newRow("rich text only at the very start")
         << QByteArray(" {\\rtf1 a}") << " {\\rtf1 a}" << false;
     QTest::newRow("empty file") << QByteArray() << "" << false;
