@@ -59,6 +59,9 @@ inline const QString FileNameIsDots =
 // Followed by the real path that would be replaced.
 inline const QString ConfirmWriteOutsideBase = QStringLiteral(
     "保存先はスニペットのフォルダーの外にあるファイルです。このファイルを上書きしますか？");
+// %1 says why the directory watch stopped.
+inline const QString WatchFailedFormat =
+    QStringLiteral("%1。スニペットのフォルダーは表示のたびに読み直します。");
 // %1 is the encoding the file was read in.
 inline const QString ConfirmSaveUndecodableAsUtf8 = QStringLiteral(
     "このファイルには %1 として読めないバイトがあり、元の文字コードで保存するとそのバイトは失われ"

@@ -77,4 +77,13 @@ inline const QString OpenActionFailed = QStringLiteral(
 inline const QString OpenNotReadable = QStringLiteral("ファイルを読み取る権限がありません。");
 inline const QString OpenerExitCode = QStringLiteral("xdg-open が終了コード %1 で終了しました。");
 
+// Why a directory watch stopped.
+inline const QString WatchLimitReached =
+    QStringLiteral("監視できるフォルダーの数の上限 (fs.inotify.max_user_watches) に達しました");
+inline const QString WatchEventsLost = QStringLiteral("変更の通知があふれました");
+inline const QString WatchNoEvents =
+    QStringLiteral("このフォルダーのファイルシステムは変更を通知しません");
+inline const QString WatchTopGone =
+    QStringLiteral("スニペットのフォルダーが削除、移動、またはアンマウントされました");
+inline const QString WatchSystemError = QStringLiteral("変更を監視できません。%1");
 } // namespace CommonTexts

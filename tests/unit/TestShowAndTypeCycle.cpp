@@ -5,6 +5,7 @@
 
 #include <QQueue>
 #include <QTest>
+#include <utility>
 
 using namespace Quillary;
 
@@ -21,6 +22,9 @@ public:
     QStringList Log;
     bool Shown = false;
     bool ModalOpen = false;
+    // A directory watch has kept the catalogue as the disk is.
+    bool Current = false;
+    QString Selected;
 
     void QueueTurn(TTurn Turn) override
     {
@@ -35,19 +39,24 @@ public:
         // Emptying the keyword box raises its change.
         Cycle.KeywordsChanged(false);
     }
+    bool IsCatalogueCurrent() override { return Current; }
     void ScanSnippetFiles() override { Log << "scan"; }
     void RefreshSnippetTree() override
     {
         Log << "refresh";
         // The view selects the first match.
+        Selected = "first";
         Cycle.SelectionChanged();
     }
     void PreviewSelection() override { Log << "preview"; }
     void SelectSnippet(const QString& Path) override
     {
         Log << "select " + Path;
-        Cycle.SelectionChanged();
+        // The view tells only a change.
+        if (std::exchange(Selected, Path) != Path)
+            Cycle.SelectionChanged();
     }
+    QString SelectedSnippetPath() const override { return Selected; }
     void UseSnippet(const QString& Path) override { Log << "use " + Path; }
 
     void Feed(const QString& Event)
@@ -79,6 +88,14 @@ public:
                 Log << "double click to the view";
         } else if (Event == "selection") {
             Cycle.SelectionChanged();
+        } else if (Event.startsWith("pick ")) {
+            Selected = Event.mid(5);
+            Cycle.SelectionChanged();
+        } else if (Event == "watched") {
+            Current = true;
+        } else if (Event == "disk changed") {
+            Current = false;
+            Cycle.CatalogueOutdated();
         } else if (Event == "records changed") {
             Cycle.CatalogueChanged();
         } else {
@@ -144,6 +161,25 @@ void TestShowAndTypeCycle::EventsGiveTheWorkInOrder_data()
     QTest::newRow("a selection of the user's own previews; changed records narrow again")
         << Steps("show, paint, turns, selection, records changed")
         << Steps("clear, queue rescan, scan, refresh, preview, preview, refresh, preview");
+    QTest::newRow("a watched catalogue is narrowed on the hot key, not scanned")
+        << Steps("watched, show, key, paint, turns, key")
+        << Steps("clear, queue rescan, refresh, preview, refresh, preview");
+    QTest::newRow("a change on the disk under the user's eyes rescans, keeping the selection")
+        << Steps("watched, show, paint, turns, pick b, disk changed, key, turns")
+        << Steps("clear, queue rescan, refresh, preview, preview, queue rescan, scan, refresh, "
+                 "preview, select b, preview");
+    QTest::newRow("a change while hidden is scanned by the next show")
+        << Steps("watched, show, paint, turns, hide, disk changed, show, paint, turns")
+        << Steps("clear, queue rescan, refresh, preview, clear, queue rescan, scan, refresh, "
+                 "preview");
+    QTest::newRow("a change under a dialog waits for it to close")
+        << Steps("watched, show, paint, turns, dialog, disk changed, turns, dialog closed, paint, "
+                 "turns")
+        << Steps("clear, queue rescan, refresh, preview, queue rescan, queue rescan, scan, "
+                 "refresh, preview, select first");
+    QTest::newRow("changes after a show's own rescan is asked for add none")
+        << Steps("show, disk changed, paint, disk changed, turns")
+        << Steps("clear, queue rescan, scan, refresh, preview");
 }
 
 void TestShowAndTypeCycle::EventsGiveTheWorkInOrder()

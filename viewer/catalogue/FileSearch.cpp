@@ -1,5 +1,7 @@
 #include "viewer/catalogue/FileSearch.h"
 
+#include "common/core/DirectoryWatch.h"
+#include "common/core/Errors.h"
 #include "common/core/FileNameBytes.h"
 #include "viewer/catalogue/FileMask.h"
 #include "viewer/catalogue/FoundPaths.h"
@@ -50,8 +52,10 @@ struct TIdentityHash
 class TWalk
 {
 public:
-    TWalk(TFileMask& Mask, TFoundPaths& Found, std::string Root)
-        : FMask(Mask), FFound(Found), FRoot(std::move(Root))
+    TWalk(TFileMask& Mask, TFoundPaths& Found, std::string Root, TDirectoryWatch* Watch,
+          std::unordered_set<std::string>& DirectoryLinks)
+        : FMask(Mask), FFound(Found), FRoot(std::move(Root)), FWatch(Watch),
+          FDirectoryLinks(DirectoryLinks)
     {}
 
     // A loop rather than a recursion, so that only the length of a path bounds the depth.
@@ -96,6 +100,9 @@ private:
             return errno;
         if (!FEntered.emplace(Identity.st_dev, Identity.st_ino).second)
             return 0;
+        // Before the entries are read, so that whatever changes after the reading is told.
+        if (FWatch != nullptr)
+            FWatch->AddDirectory(QByteArray::fromStdString(FPath), Identity.st_dev);
         const size_t FirstChild = FPending.size();
         int Error = 0;
         for (;;) {
@@ -132,7 +139,12 @@ private:
         FPath.resize(PathLength);
         if (!Exists)
             return TEntryKind::Skipped;
-        return S_ISDIR(Target.st_mode) ? TEntryKind::Directory : TEntryKind::File;
+        if (!S_ISDIR(Target.st_mode))
+            return TEntryKind::File;
+        // Its removal shows to a watch as that of a file.
+        if (Entry.d_type == DT_LNK)
+            FDirectoryLinks.insert(FPath + Entry.d_name);
+        return TEntryKind::Directory;
     }
 
     TFileMask& FMask;
@@ -143,6 +155,8 @@ private:
     // The directories still to enter, the next one last.
     std::vector<uint32_t> FPending;
     std::unordered_set<std::pair<dev_t, ino_t>, TIdentityHash> FEntered;
+    TDirectoryWatch* const FWatch;
+    std::unordered_set<std::string>& FDirectoryLinks;
     int FSkipped = 0;
 };
 
@@ -154,25 +168,40 @@ TFileSearch::TFileSearch(const QByteArray& IcuLocale) : FIcuLocale(IcuLocale) {}
 
 TFileSearch::~TFileSearch() = default;
 
-bool TFileSearch::Search(const QString& RootDirectory, const QString& FileMask)
+bool TFileSearch::Search(const QString& RootDirectory, const QString& FileMask,
+                         TDirectoryWatch* Watch)
 {
     FResult.clear();
     FSkippedDirectories = 0;
+    FDirectoryLinks.clear();
+    if (Watch != nullptr)
+        Watch->Restart();
     if (!FLocale)
         FLocale = std::make_unique<TSearchLocale>(FIcuLocale);
     QString Root = RootDirectory.isEmpty() ? QStringLiteral("/") : RootDirectory;
     if (!Root.endsWith(u'/'))
         Root += u'/';
-    TFileMask Mask(FLocale->Case, FileMask);
+    FMask = std::make_unique<TFileMask>(FLocale->Case, FileMask);
     const std::string RootBytes = FileNameBytes(Root).toStdString();
     TFoundPaths Found(FLocale->Collation, RootBytes);
-    TWalk Walk(Mask, Found, RootBytes);
+    TWalk Walk(*FMask, Found, RootBytes, Watch, FDirectoryLinks);
     const bool Listed = Walk.Run();
     FSkippedDirectories = Walk.Skipped();
     if (!Listed)
         return false;
     FResult = Found.SortedPaths(Root);
     return true;
+}
+
+bool TFileSearch::MaskTakes(std::string_view Name)
+{
+    if (!FMask)
+        return true;
+    try {
+        return FMask->Matches(Name);
+    } catch (const EProgramError&) {
+        return true;
+    }
 }
 
 } // namespace Quillary

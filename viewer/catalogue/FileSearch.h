@@ -9,10 +9,16 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
+
+class TDirectoryWatch;
 
 namespace Quillary {
 
+class TFileMask;
 struct TSearchLocale;
 
 class TFileSearch
@@ -35,18 +41,30 @@ public:
     // A directory below the root that cannot be listed (gone, denied, too long a path...) is
     // skipped, and as much of it as was read kept. False when the root cannot be listed other
     // than by denied access; Result then holds nothing of use. Raises EProgramError when a
-    // file reaches an empty mask.
-    bool Search(const QString& RootDirectory, const QString& FileMask);
+    // file reaches an empty mask. Watch, when given, is restarted and watches every directory
+    // from before it is listed.
+    bool Search(const QString& RootDirectory, const QString& FileMask,
+                TDirectoryWatch* Watch = nullptr);
     const QStringList& Result() const { return FResult; }
     // The result, leaving none behind: the catalogue copies every path into its records.
     QStringList TakeResult() { return std::exchange(FResult, {}); }
     // The directories the last search could not list, or not to their end.
     int SkippedDirectories() const { return FSkippedDirectories; }
+    // Whether the last search's mask takes a file of that name; true for a name that reaches an
+    // empty mask, which fails a search.
+    bool MaskTakes(std::string_view Name);
+    // Whether the last search followed a link to a directory at NativePath.
+    bool WasDirectoryLink(const std::string& NativePath) const
+    {
+        return FDirectoryLinks.count(NativePath) != 0;
+    }
 
 private:
     QByteArray FIcuLocale;
     // Built on the first search and kept, with the weights of every character met so far.
     std::unique_ptr<TSearchLocale> FLocale;
+    std::unique_ptr<TFileMask> FMask;
+    std::unordered_set<std::string> FDirectoryLinks;
     QStringList FResult;
     int FSkippedDirectories = 0;
 };

@@ -3,6 +3,9 @@
 #include "viewer/ViewerTexts.h"
 #include "viewer/catalogue/SnippetTreeModel.h"
 
+#include <string>
+#include <sys/stat.h>
+
 namespace Quillary {
 
 QString NarrowedCountText(qsizetype Count)
@@ -22,12 +25,26 @@ TSnippetCatalogue::~TSnippetCatalogue()
     FTreeModel.reset();
 }
 
-bool TSnippetCatalogue::ScanSnippetFiles(const QString& BaseDirectory, const QString& FileMask)
+bool TSnippetCatalogue::ScanSnippetFiles(const QString& BaseDirectory, const QString& FileMask,
+                                         TDirectoryWatch* Watch)
 {
-    if (!FFileSearch.Search(BaseDirectory, FileMask))
+    if (!FFileSearch.Search(BaseDirectory, FileMask, Watch))
         return false;
     FillAllSnippetList(FFileSearch.TakeResult());
     return true;
+}
+
+bool TSnippetCatalogue::ChangeMatters(const QByteArray& NativePath, bool IsDirectory)
+{
+    if (IsDirectory)
+        return true;
+    const std::string Path = NativePath.toStdString();
+    if (FFileSearch.MaskTakes(std::string_view(Path).substr(Path.rfind('/') + 1)) ||
+        FFileSearch.WasDirectoryLink(Path))
+        return true;
+    // A link to a directory, made since the scan.
+    struct stat Target;
+    return ::stat(Path.c_str(), &Target) == 0 && S_ISDIR(Target.st_mode);
 }
 
 void TSnippetCatalogue::FillAllSnippetList(const QStringList& Paths)

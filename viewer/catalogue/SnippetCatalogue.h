@@ -8,9 +8,12 @@
 #include "viewer/catalogue/FileSearch.h"
 #include "viewer/catalogue/KeywordNarrowing.h"
 
+#include <QByteArray>
 #include <QItemSelectionModel>
 #include <QString>
 #include <memory>
+
+class TDirectoryWatch;
 
 namespace Quillary {
 
@@ -30,8 +33,13 @@ public:
     // stay as they were. Raises EProgramError "Search string cannot be blank" when a file
     // reaches an empty mask. On success the narrowed list and the tree are emptied at once, so
     // that nothing refers to a destroyed record; RefreshSnippetTree fills them again.
-    // Folders below BaseDirectory that cannot be read are left out and counted.
-    bool ScanSnippetFiles(const QString& BaseDirectory, const QString& FileMask);
+    // Folders below BaseDirectory that cannot be read are left out and counted. Watch, when
+    // given, is restarted and watches every directory of the scan.
+    bool ScanSnippetFiles(const QString& BaseDirectory, const QString& FileMask,
+                          TDirectoryWatch* Watch = nullptr);
+    // Whether a change that a watch tells of the entry at NativePath can change what the last
+    // scan found: a directory, a link to one, or a file that the mask takes.
+    bool ChangeMatters(const QByteArray& NativePath, bool IsDirectory);
     // The folders the last scan could not read, or not to their end.
     int UnreadableFolders() const { return FFileSearch.SkippedDirectories(); }
     void FillAllSnippetList(const QStringList& Paths);

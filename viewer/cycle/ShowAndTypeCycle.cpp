@@ -9,6 +9,7 @@ void TShowAndTypeCycle::Shown()
     // Pending first: clearing the boxes raises their change, which must not narrow the old
     // catalogue.
     FRescanPending = true;
+    FRescanKeepsSelection = false;
     FWindow.ClearView();
 }
 
@@ -30,7 +31,7 @@ void TShowAndTypeCycle::Turn(TTurn Turn)
         // Hidden again before its turn: the next show rescans. Under a dialog: the window's
         // next paint or activation asks again.
         if (FRescanPending && FWindow.IsShown() && !FWindow.IsModalOpen())
-            Rescan();
+            RescanIfOutdated();
         break;
     case TTurn::NarrowAfterClick:
         FNarrowingAfterClick = false;
@@ -51,9 +52,36 @@ void TShowAndTypeCycle::Rescan()
     Refresh();
 }
 
+void TShowAndTypeCycle::RescanIfOutdated()
+{
+    const QString Kept = FRescanKeepsSelection ? FWindow.SelectedSnippetPath() : QString();
+    FRescanKeepsSelection = false;
+    if (FWindow.IsCatalogueCurrent()) {
+        FRescanPending = false;
+        Refresh();
+    } else {
+        Rescan();
+    }
+    if (!Kept.isEmpty())
+        FWindow.SelectSnippet(Kept);
+}
+
 void TShowAndTypeCycle::CatalogueChanged()
 {
     Refresh();
+}
+
+void TShowAndTypeCycle::CatalogueOutdated()
+{
+    // Hidden, the next show finds it outdated; after a show, its own rescan comes anyway.
+    if (!FWindow.IsShown() || FRescanPending)
+        return;
+    FRescanPending = true;
+    FRescanKeepsSelection = true;
+    if (!FRescanQueued) {
+        FRescanQueued = true;
+        FWindow.QueueTurn(TTurn::Rescan);
+    }
 }
 
 void TShowAndTypeCycle::KeywordsChanged(bool MouseButtonDown)

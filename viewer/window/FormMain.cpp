@@ -77,6 +77,10 @@ void TMainForm::ConnectHandlers()
     ConnectGuarded(FDesktopOpen, &TDesktopOpen::OpenFailed, this,
                    [](const QString&, const QString& Message) { ShowErrorBox(Message); });
     ConnectGuarded(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::SessionEnding);
+    ConnectGuarded(FFreshness.get(), &TCatalogueFreshness::Outdated, this,
+                   [this] { FCycle.CatalogueOutdated(); });
+    ConnectGuarded(FFreshness.get(), &TCatalogueFreshness::WatchFailed, this,
+                   &TMainForm::DirectoryWatchFailed);
 
     OnExecute(ActionReload, [this] { ActionReloadExecute(); });
     OnExecute(ActionShowHelp, [this] { ActionShowHelpExecute(); });

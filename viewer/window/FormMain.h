@@ -6,7 +6,9 @@
 // bring it back from) and ends the program otherwise. Its handlers stay short; the work lives in
 // the units they call.
 
+#include "common/platform/DirectoryWatchFactory.h"
 #include "common/ui/ClipboardText.h"
+#include "viewer/catalogue/CatalogueFreshness.h"
 #include "viewer/catalogue/SnippetCatalogue.h"
 #include "viewer/command/ViewerCommand.h"
 #include "viewer/cycle/ShowAndTypeCycle.h"
@@ -52,6 +54,8 @@ struct TMainFormPlatform
     // Whether the desktop has a notification area. Asked whenever the window would hide, since
     // a panel may come up after the viewer (both started at login).
     std::function<bool()> IsSystemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    // Keeps the catalogue current between shows.
+    std::function<TDirectoryWatch*(QObject*)> CreateDirectoryWatch = ::CreateDirectoryWatch;
 
     static TMainFormPlatform Default();
 };
@@ -115,10 +119,12 @@ private:
     bool IsShown() const override;
     bool IsModalOpen() const override;
     void ClearView() override;
+    bool IsCatalogueCurrent() override;
     void ScanSnippetFiles() override;
     void RefreshSnippetTree() override;
     void PreviewSelection() override;
     void SelectSnippet(const QString& Path) override;
+    QString SelectedSnippetPath() const override;
     void UseSnippet(const QString& Path) override;
     void ClearKeyword();
     void ComboBoxWord1Change();
@@ -126,6 +132,7 @@ private:
     void LoadPreview(const QString& Path);
     void ClearPreview();
     void ActionReloadExecute();
+    void DirectoryWatchFailed(const QString& Reason);
 
     // Keys and the mouse.
     bool PreviewEvent(QObject* Watched, QEvent* Event);
@@ -206,6 +213,8 @@ private:
     QSystemTrayIcon* TrayIcon1 = nullptr;
     TGlobalHotKey* FHotKey = nullptr;
     TDesktopOpen* FDesktopOpen = nullptr;
+    TDirectoryWatch* FDirectoryWatch = nullptr;
+    std::unique_ptr<TCatalogueFreshness> FFreshness;
 
     TActionList* ActionList1 = nullptr;
     QAction* ActionSetting = nullptr;

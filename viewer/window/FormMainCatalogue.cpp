@@ -1,6 +1,7 @@
 // The catalogue on screen: what the show-and-type cycle asks of the window, and the handlers
 // that feed the cycle from the keyword boxes and the tree's selection.
 
+#include "common/core/DirectoryWatch.h"
 #include "common/ui/GuardedApplication.h"
 #include "common/ui/GuardedConnection.h"
 #include "common/ui/MessageBox.h"
@@ -25,6 +26,8 @@ namespace Quillary {
 // Every narrowing's keywords and count, for those who cannot read the window, such as the
 // desktop tests.
 Q_LOGGING_CATEGORY(LogNarrowing, "quillary.narrowing", QtWarningMsg)
+// Every scan, and the directory watch that spares them.
+Q_LOGGING_CATEGORY(LogScan, "quillary.scan", QtWarningMsg)
 
 void TMainForm::QueueTurn(TShowAndTypeCycle::TTurn Turn)
 {
@@ -64,14 +67,35 @@ void TMainForm::ClearKeyword()
     ComboBoxWord1->setFocus();
 }
 
+bool TMainForm::IsCatalogueCurrent()
+{
+    const bool Current = FFreshness->IsCurrent();
+    qCInfo(LogScan) << (Current ? "current, no scan" : "outdated");
+    return Current;
+}
+
 void TMainForm::ScanSnippetFiles()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto RestoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    if (!FCatalogue.ScanSnippetFiles(FSetting->BaseDirectory(), FSetting->FileMask()))
+    TDirectoryWatch* Watch = FFreshness->ScanStarting();
+    // An error raised here leaves the watch as a failed scan does.
+    auto Failed = qScopeGuard([this] { FFreshness->ScanFailed(); });
+    if (!FCatalogue.ScanSnippetFiles(FSetting->BaseDirectory(), FSetting->FileMask(), Watch)) {
         ShowErrorBox(ViewerTexts::SearchFailed);
-    else if (const int Unreadable = FCatalogue.UnreadableFolders(); Unreadable > 0)
+        return;
+    }
+    Failed.dismiss();
+    qCInfo(LogScan) << "scan:" << FCatalogue.AllSnippetList().Count()
+                    << "snippets, watched:" << (Watch != nullptr && !Watch->HasFailed());
+    if (const int Unreadable = FCatalogue.UnreadableFolders(); Unreadable > 0)
         ShowHintInStatusBar(ViewerTexts::UnreadableFoldersFormat.arg(Unreadable));
+}
+
+void TMainForm::DirectoryWatchFailed(const QString& Reason)
+{
+    qCInfo(LogScan) << "watch failed:" << Reason;
+    ShowHintInStatusBar(ViewerTexts::WatchFailedFormat.arg(Reason));
 }
 
 void TMainForm::RefreshSnippetTree()
@@ -102,6 +126,12 @@ void TMainForm::SelectSnippet(const QString& Path)
         FCatalogue.TreeModel().IndexOfSnippet(FCatalogue.AllSnippetList().Find(Path));
     if (Node.isValid())
         FCatalogue.SelectionModel().setCurrentIndex(Node, QItemSelectionModel::ClearAndSelect);
+}
+
+QString TMainForm::SelectedSnippetPath() const
+{
+    const TSnippet* Selected = FCatalogue.SelectedSnippet();
+    return Selected != nullptr && Selected->IsSnippet() ? Selected->Path() : QString();
 }
 
 void TMainForm::UseSnippet(const QString& Path)

@@ -53,6 +53,8 @@ void TMainForm::CreateControls()
 
     FHotKey = FPlatform.CreateGlobalHotKey(this);
     FDesktopOpen = FPlatform.CreateDesktopOpen(this);
+    FDirectoryWatch = FPlatform.CreateDirectoryWatch(this);
+    FFreshness = std::make_unique<TCatalogueFreshness>(FCatalogue, *FDirectoryWatch);
 }
 
 void TMainForm::CreateKeywordBoxes(QGridLayout& Grid)

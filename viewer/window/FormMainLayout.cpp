@@ -44,6 +44,8 @@ void TMainForm::ShowSetting()
     if (!FPlatform.EditSetting(*FSetting, *FDesktopOpen))
         return;
     FSetting->SaveToFile(GetIniFilePath());
+    // The library may be another one now, and a watch that failed on the old one may hold.
+    FFreshness->Rearm();
     ApplySetting();
 }
 

@@ -1,0 +1,3 @@
+#include "common/core/DirectoryWatch.h"
+
+TDirectoryWatch::TDirectoryWatch(QObject* Parent) : QObject(Parent) {}
