@@ -4,6 +4,7 @@
 #include "common/core/TextEncoding.h"
 #include "common/core/UnitCommon.h"
 #include "common/core/VersionInfo.h"
+#include "common/platform/linux/InotifyDirectoryWatch.h"
 #include "common/ui/GuardedApplication.h"
 #include "common/ui/MessageBox.h"
 #include "common/ui/RichTextFile.h"
@@ -233,6 +234,7 @@ private slots:
     void ReloadKeepsTheKeywordsAndRescans();
     void UnreadableFoldersAreCountedInTheStatusBar();
     void ShowingAgainRescansAndEmptiesTheBoxes();
+    void WatchThatCannotHoldIsSaidInTheStatusBar();
     void SearchAccessKeyAlwaysFocusesTheSearchBox();
     void LayoutToggleIsWrittenAndSurvivesARestart();
     void PlacementRoundTrip_data();
@@ -767,6 +769,28 @@ void TestViewerMainForm::ShowingAgainRescansAndEmptiesTheBoxes()
     // activate it again as a desktop does.
     QApplication::setActiveWindow(&Form);
     QVERIFY(HoldsFocus(Word1(Form)));
+}
+
+// As the system's limit on directory watches would: every show rescans, as without a watch.
+void TestViewerMainForm::WatchThatCannotHoldIsSaidInTheStatusBar()
+{
+    WriteSetting(true, true, HotKeyText);
+    TMainFormPlatform Limited = Platform();
+    Limited.CreateDirectoryWatch = [](QObject* Parent) {
+        return new TInotifyDirectoryWatch(Parent, 0);
+    };
+    TMainForm Form(Limited);
+    QVERIFY(ShowAndActivate(Form));
+    // Longer than the bar: in whole as its tooltip.
+    QCOMPARE(Control<QStatusBar>(Form, "StatusBar1")->toolTip(),
+             ViewerTexts::WatchFailedFormat.arg(CommonTexts::WatchLimitReached));
+
+    FHotKey->Press();
+    MakeSnippet(QStringLiteral("later.snippet"), "later");
+    FHotKey->Press();
+    QVERIFY(WaitForRescan(Form));
+    QVERIFY(TreeTitles(Form).contains(QStringLiteral("later")));
+    QVERIFY(FShown.isEmpty());
 }
 
 void TestViewerMainForm::LayoutToggleIsWrittenAndSurvivesARestart()
