@@ -514,6 +514,7 @@ public:
         MeasureTypingRhythm();
         MeasureHotKey();
         MeasureKeysLostAfterHotKey();
+        MeasureOutsideChange(Library);
         Viewer.Stop();
         Add("load_average", "machine: load average over 1 minute", LoadAverage());
     }
@@ -639,7 +640,8 @@ private:
     }
 
     // From the press to the window mapped, active and still for 50 ms (the window with or
-    // without its tree); and to the tree after the rescan (still for a second).
+    // without its tree); and to the fresh tree (still for a second), which nothing changed on
+    // the disk since the last show.
     void MeasureHotKey()
     {
         std::vector<double> Focused, Active, Tree;
@@ -661,7 +663,37 @@ private:
         AddTimes("hotkey_focused", "hot key to focused, settled window", Focused,
                  TargetAt(FCount, {{10'000, 100}, {100'000, 100}}));
         Add("hotkey_active_median", "  hot key to active window, median", Median(Active), "ms");
-        AddTimes("hotkey_tree", "hot key to tree after rescan", Tree);
+        AddTimes("hotkey_tree", "hot key to fresh tree, nothing changed", Tree,
+                 TargetAt(FCount, {{10'000, 30}, {100'000, 30}, {1'000'000, 50}}));
+    }
+
+    // A snippet written from outside while the window shows a narrowing that only it joins: from
+    // the write to the window settled with it in the tree.
+    void MeasureOutsideChange(const QString& Library)
+    {
+        std::vector<double> Shown;
+        if (!FDisplay.IsMapped())
+            FDisplay.WaitSettled(PressHotKey(), TreeQuiet,
+                                 [&] { return FDisplay.IsMapped() && FDisplay.IsActive(); });
+        for (int Run = 0; Run < 5; ++Run) {
+            const QString Word = QStringLiteral("outsider%1").arg(Run);
+            for (const QChar Character : Word)
+                SettledKey(KeySymbol(Character));
+            FDisplay.WaitSettled(TClock::now(), TreeQuiet);
+            FDisplay.Reset();
+            const TTime Written = TClock::now();
+            QFile File(Library + QStringLiteral("/%1.snippet").arg(Word));
+            if (!File.open(QIODevice::WriteOnly) || File.write("outside") != 7)
+                Fail(QStringLiteral("cannot write %1").arg(File.fileName()));
+            File.close();
+            Shown.push_back(
+                MillisecondsBetween(Written, FDisplay.WaitSettled(Written, KeyQuiet, [&] {
+                    return bool(FDisplay.State().FirstDamage);
+                })));
+            SettledKey(KeyEscape);
+        }
+        AddTimes("outside_change_shown", "file written outside to the shown tree", Shown,
+                 TargetAt(FCount, {{10'000, 100}, {100'000, 100}, {1'000'000, 100}}));
     }
 
     // The hot key, then a word at 30 ms a key at once; the box's text is read back by selecting

@@ -9,7 +9,7 @@ namespace {
 
 // A burst is told this long after its last change, and at the latest this long after its first,
 // so that a sync that runs for minutes still shows as it goes.
-constexpr int CalmMilliseconds = 80;
+constexpr int CalmMilliseconds = 40;
 constexpr int LongestBurstMilliseconds = 1000;
 
 } // namespace
