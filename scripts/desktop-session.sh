@@ -28,7 +28,9 @@ export XDG_SESSION_TYPE=x11
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME XAUTHORITY SESSION_MANAGER \
     XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION DBUS_SESSION_BUS_ADDRESS
 
-start_with_report Xvfb display Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset
+# -r: no auto-repeat. xdotool releases a key a moment after pressing it; should a loaded machine
+# hold xdotool up in between, the key would repeat (and a Ctrl+V paste twice).
+start_with_report Xvfb display Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -r
 export DISPLAY=":$display"
 
 start_session_bus

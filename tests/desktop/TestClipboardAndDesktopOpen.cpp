@@ -176,22 +176,20 @@ void TestClipboardAndDesktopOpen::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run me through scripts/desktop-session.sh");
     QVERIFY(FDirectory.isValid());
-    const QString DataHome = FDirectory.filePath(QStringLiteral("data"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDirectory.filePath(QStringLiteral("config"))));
-    // Otherwise xdg-open may show an unassociated file in whatever browser is installed.
-    qputenv("BROWSER", "no-such-browser");
     FOpenedPath = FDirectory.filePath(QStringLiteral("opened"));
 
     FAssociationMissing = MissingTool({"xdg-open", "xdg-mime", "update-mime-database"});
     if (!FAssociationMissing.isEmpty())
         return;
-    QCOMPARE(InstallTestOpener(QProcessEnvironment::systemEnvironment(), FDirectory.path(),
-                               FOpenedPath, QStringLiteral(R"(
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    QCOMPARE(InstallTestOpener(Environment, FDirectory.path(), FOpenedPath, QStringLiteral(R"(
   <mime-type type="application/x-test-unassociated">
     <comment>Test file without a program</comment><glob pattern="*.unassociated"/>
   </mime-type>)")),
              QString());
+    // The xdg-open that the unit under test starts inherits them.
+    for (const QString& Name : Environment.keys())
+        qputenv(qPrintable(Name), Environment.value(Name).toLocal8Bit());
 }
 
 void TestClipboardAndDesktopOpen::CopiedTextIsKeptUntilAnotherProgramCopies()
@@ -204,15 +202,7 @@ void TestClipboardAndDesktopOpen::CopiedTextIsKeptUntilAnotherProgramCopies()
     QCOMPARE(ClipboardText(), Snippet);
     QVERIFY(Probe.Running());
 
-    // -quiet keeps xclip in the foreground, serving the clipboard until it loses it.
-    QProcess Other;
-    Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
-    const auto StopOther = qScopeGuard([&Other] {
-        Other.kill();
-        Other.waitForFinished(DesktopTimeout);
-    });
-    Other.write("other");
-    Other.closeWriteChannel();
+    const TCopiedElsewhere Other(QStringLiteral("other"));
     QVERIFY2(WaitFor([&Probe] { return !Probe.Running(); }), "still running after xclip copied");
     QVERIFY(Probe.EndedCleanly());
     QCOMPARE(ClipboardText(), QStringLiteral("other"));

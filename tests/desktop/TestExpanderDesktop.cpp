@@ -6,7 +6,6 @@
 #include "tests/support/ExpanderUnderTest.h"
 
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -39,9 +38,8 @@ void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
 
     // The values box by its access key, its one name replaced by a value, then Copy by its own.
     QVERIFY(Xdotool({"key", "alt+p", "ctrl+a"}));
-    // xdotool maps each character outside the keyboard map onto a spare key in turn; on a loaded
-    // machine a short delay lets the program read the second mapping before the first key.
-    QVERIFY(Xdotool({"type", "--delay", "250", QStringLiteral("佐藤")}));
+    const auto Pasted = PasteText(QStringLiteral("佐藤"));
+    QVERIFY(Pasted);
     // Under X an Alt+letter that no access key takes carries its letter: it must type nothing.
     QVERIFY(Xdotool({"key", "alt+z", "alt+q"}));
     QVERIFY(Xdotool({"key", "alt+c"}));
@@ -49,15 +47,7 @@ void TestExpanderDesktop::CopiedExpansionOutlivesTheExpander()
     QVERIFY(Expander.Running());
     QCOMPARE(ClipboardText(), Expected);
 
-    // -quiet keeps xclip in the foreground, serving the clipboard until the test ends.
-    QProcess Other;
-    Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
-    const auto StopOther = qScopeGuard([&Other] {
-        Other.kill();
-        Other.waitForFinished(DesktopTimeout);
-    });
-    Other.write("other");
-    Other.closeWriteChannel();
+    const TCopiedElsewhere Other(QStringLiteral("other"));
     QVERIFY2(WaitFor([&] { return !Expander.Running(); }), "still running after xclip copied");
     QCOMPARE(Expander.Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(Expander.Process().exitCode(), 0);

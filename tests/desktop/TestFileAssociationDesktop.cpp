@@ -87,12 +87,10 @@ void TestFileAssociationDesktop::DesktopOpensTheExpander()
 
     QTemporaryDir Root;
     QVERIFY(Root.isValid());
-    const QString DataHome = Root.filePath(QStringLiteral("data"));
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert(QStringLiteral("XDG_DATA_HOME"), DataHome);
-    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Root.filePath(QStringLiteral("config")));
-    // Otherwise a failed open may end in whatever browser is installed.
-    Environment.insert(QStringLiteral("BROWSER"), QStringLiteral("no-such-browser"));
+    UseOwnXdgDirectories(Environment, Root.path());
+    const QString DataHome = Environment.value(QStringLiteral("XDG_DATA_HOME"));
+    const QString ConfigHome = Environment.value(QStringLiteral("XDG_CONFIG_HOME"));
     if (Desktop.isEmpty())
         Environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     else
@@ -102,7 +100,7 @@ void TestFileAssociationDesktop::DesktopOpensTheExpander()
     const QString Expander =
         CopyExecutable(qEnvironmentVariable("FILLORA_EXE"), Root.filePath(Directory));
     QVERIFY(!Expander.isEmpty());
-    TFileAssociation Assoc({DataHome, Root.filePath(QStringLiteral("config"))});
+    TFileAssociation Assoc({DataHome, ConfigHome});
     Assoc.SetAppPath(Expander);
     Assoc.SetRefName(QStringLiteral("SnippetFile"));
     Assoc.SetRefDescription(QStringLiteral("Snippet File"));

@@ -7,10 +7,10 @@
 
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -217,41 +217,28 @@ void TestViewerDesktop::CopiedSnippetOutlivesViewer()
     QVERIFY(Viewer.Running());
     QCOMPARE(ClipboardText(), Expected);
 
-    // -quiet keeps xclip in the foreground, serving the clipboard until the test ends.
-    QProcess Other;
-    const auto StopOther = qScopeGuard([&Other] {
-        Other.kill();
-        Other.waitForFinished(DesktopTimeout);
-    });
-    if (EndedByAnotherCopy) {
-        Other.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
-        Other.write("other");
-        Other.closeWriteChannel();
-    } else {
+    std::optional<TCopiedElsewhere> Other;
+    if (EndedByAnotherCopy)
+        Other.emplace(QStringLiteral("other"));
+    else
         Viewer.Process().terminate();
-    }
     QVERIFY2(WaitFor([&] { return !Viewer.Running(); }), "still running");
     QVERIFY(Viewer.EndedNormally());
     if (EndedByAnotherCopy)
         QCOMPARE(ClipboardText(), QStringLiteral("other"));
 }
 
-// The user's own association, in data and config directories of this test: a file type for
+// The user's own association, in XDG directories of this test alone: a file type for
 // "*.snippet" whose default program is a script that writes down its arguments.
 void TestViewerDesktop::TemplateOpensWithAssociatedProgram()
 {
     QTemporaryDir Xdg;
     QVERIFY(Xdg.isValid());
     TViewer Viewer({{"letter.snippet", "Dear ${name},\n"}}, false);
-    const QString DataHome = Xdg.filePath(QStringLiteral("data"));
     const QString Opened = Xdg.filePath(QStringLiteral("opened"));
     QProcessEnvironment& Environment = Viewer.Environment();
-    Environment.insert(QStringLiteral("XDG_DATA_HOME"), DataHome);
-    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Xdg.filePath(QStringLiteral("config")));
-    // xdg-open follows no desktop, and falls back on no browser when the association fails.
+    // xdg-open follows no desktop.
     Environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    Environment.insert(QStringLiteral("BROWSER"), QStringLiteral("no-such-browser"));
-
     QCOMPARE(InstallTestOpener(Environment, Xdg.path(), Opened), QString());
 
     QCOMPARE(Viewer.Start(), QString());

@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <memory>
 
 // Generous: a loaded CI machine may take many seconds to map a first window.
 constexpr int DesktopTimeout = 60000;
@@ -154,6 +156,45 @@ inline QString ClipboardText()
     return ToolOutput(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
 }
 
+// Text that another program copied: xclip serves it until a program copies anew or this goes.
+class TCopiedElsewhere
+{
+public:
+    explicit TCopiedElsewhere(const QString& Text)
+    {
+        // -quiet keeps xclip in the foreground, serving the clipboard until it loses it.
+        FXclip.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard", "-quiet"});
+        FXclip.write(Text.toUtf8());
+        FXclip.closeWriteChannel();
+    }
+    ~TCopiedElsewhere()
+    {
+        FXclip.kill();
+        FXclip.waitForFinished(DesktopTimeout);
+    }
+    TCopiedElsewhere(const TCopiedElsewhere&) = delete;
+    TCopiedElsewhere& operator=(const TCopiedElsewhere&) = delete;
+
+    bool Serving() const { return FXclip.state() != QProcess::NotRunning; }
+
+private:
+    QProcess FXclip;
+};
+
+// Pastes Text with Ctrl+V into the box that has the focus; the returned copy serves the paste
+// until it goes, so it must outlive the check that the text arrived. Null when the paste could
+// not be offered. Text that the keyboard map cannot type goes this way: xdotool's "type" maps
+// each such character onto a spare key code in turn, and a busy program may read a key after
+// the next remapping, so that a character is lost.
+[[nodiscard]] inline std::unique_ptr<TCopiedElsewhere> PasteText(const QString& Text)
+{
+    auto Copy = std::make_unique<TCopiedElsewhere>(Text);
+    if (!WaitFor([&] { return !Copy->Serving() || ClipboardText() == Text; }) || !Copy->Serving() ||
+        !Xdotool({"key", "ctrl+v"}))
+        return nullptr;
+    return Copy;
+}
+
 // The first of Tools that is not installed; empty when all are.
 inline QString MissingTool(const QStringList& Tools)
 {
@@ -190,18 +231,33 @@ inline int RunTool(const QString& Program, const QStringList& Arguments,
     return Tool.exitStatus() == QProcess::NormalExit ? Tool.exitCode() : -1;
 }
 
-// A user-level file type "application/x-test-snippet" for "*.snippet" in the XDG directories of
-// Environment, whose default program is a script in ScriptDirectory that writes its arguments,
-// one per line, to OpenedPath. MoreTypes are further <mime-type> elements of the package. Empty
-// when all is in place; otherwise what failed.
-inline QString InstallTestOpener(const QProcessEnvironment& Environment,
-                                 const QString& ScriptDirectory, const QString& OpenedPath,
-                                 const QString& MoreTypes = {})
+// Gives Environment XDG directories of its own under Directory ("data" and "config" for the
+// user's, empty system ones), so that the desktop's tools started in it see only what the test
+// put there. A system-wide type for "*.snippet" (this project's package installed, for one)
+// would otherwise take the file from the test's type: without a desktop, mimetype reads the
+// system's globs before the user's and keeps the first type of an extension. mimeopen would then
+// hand it to whatever installed editor takes text/plain; and a failed open to a browser.
+inline void UseOwnXdgDirectories(QProcessEnvironment& Environment, const QString& Directory)
 {
+    Environment.insert(QStringLiteral("XDG_DATA_HOME"), Directory + QStringLiteral("/data"));
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Directory + QStringLiteral("/config"));
+    Environment.insert(QStringLiteral("XDG_DATA_DIRS"), Directory + QStringLiteral("/system-data"));
+    Environment.insert(QStringLiteral("XDG_CONFIG_DIRS"),
+                       Directory + QStringLiteral("/system-config"));
+    Environment.insert(QStringLiteral("BROWSER"), QStringLiteral("no-such-browser"));
+}
+
+// XDG directories of Environment's own under Directory (UseOwnXdgDirectories) that hold a
+// user-level file type "application/x-test-snippet" for "*.snippet", whose default program is a
+// script in Directory that writes its arguments, one per line, to OpenedPath. MoreTypes are
+// further <mime-type> elements of the package. Empty when all is in place; otherwise what failed.
+inline QString InstallTestOpener(QProcessEnvironment& Environment, const QString& Directory,
+                                 const QString& OpenedPath, const QString& MoreTypes = {})
+{
+    UseOwnXdgDirectories(Environment, Directory);
     const QString DataHome = Environment.value(QStringLiteral("XDG_DATA_HOME"));
-    if (DataHome.isEmpty() || !QDir().mkpath(DataHome + "/mime/packages") ||
-        !QDir().mkpath(DataHome + "/applications"))
-        return QStringLiteral("no XDG_DATA_HOME to write to");
+    if (!QDir().mkpath(DataHome + "/mime/packages") || !QDir().mkpath(DataHome + "/applications"))
+        return QStringLiteral("cannot create ") + DataHome;
     WriteFileBytes(DataHome + "/mime/packages/test-snippet.xml",
                    QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
@@ -214,7 +270,7 @@ inline QString InstallTestOpener(const QProcessEnvironment& Environment,
                        .toUtf8());
     if (RunTool(QStringLiteral("update-mime-database"), {DataHome + "/mime"}, Environment) != 0)
         return QStringLiteral("update-mime-database failed");
-    const QString Opener = WriteFileBytes(ScriptDirectory + QStringLiteral("/opener.sh"),
+    const QString Opener = WriteFileBytes(Directory + QStringLiteral("/opener.sh"),
                                           QStringLiteral("#!/bin/sh\n"
                                                          "printf '%s\\n' \"$@\" > '%1.new'\n"
                                                          "mv '%1.new' '%1'\n")
