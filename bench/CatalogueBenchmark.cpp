@@ -22,6 +22,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Quillary;
@@ -162,6 +163,9 @@ void MeasureCatalogue(TReport& Report, int N)
     QDir().mkdir(Root);
     const TSyntheticLibrary Library = GenerateSyntheticLibrary(Root, N);
     Report.Add("generate", "library: generated in", N, Milliseconds(Timer), "ms");
+    // A tree written moments ago is still being written back, which slows find more than the
+    // scan; both are measured on a settled tree, as a user's library is.
+    ::sync();
     Report.Add("directories", QStringLiteral("  directories, %1 levels").arg(Library.MaxDepth), N,
                Library.DirectoryCount);
     Report.Add("other_files", "  files with other extensions", N, Library.OtherFileCount);
@@ -202,7 +206,7 @@ void MeasureCatalogue(TReport& Report, int N)
     Report.Add("scan", "scan: search + sort + records, median", N, Median(ScanTimes), "ms");
     Report.Add("find", "scan: find -iname '*.snippet', median", N, Median(FindTimes), "ms");
     Report.Add("scan_find_ratio", "scan: scan / find", N, Median(ScanTimes) / Median(FindTimes), "",
-               TargetAt(N, {{100'000, 1.2}}));
+               TargetAt(N, {{10'000, 0.8}, {100'000, 0.8}, {1'000'000, 0.8}}));
 
     Report.Add("load_average", "machine: load average over 1 minute", N, LoadAverage());
     const int Passes = std::clamp(50'000 / N, 2, 10);
