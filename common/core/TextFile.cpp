@@ -121,15 +121,19 @@ TDecodedText DecodeFileBytes(QByteArrayView Bytes, const QString& LegacyEncoding
         // has no say in the encoding. No legacy encoding has a NUL byte within a character.
         if (const qsizetype Nul = Bytes.indexOf('\0'); Nul >= 0)
             Bytes = Bytes.first(Nul);
-        Result.CharacterSet =
-            Reading == TLegacyReading::AsGiven
-                ? LegacyEncoding
-                : DetectLegacyEncoding(Bytes, LegacyEncoding,
-                                       Reading == TLegacyReading::Detected ? TBytesEnd::Whole
-                                                                           : TBytesEnd::Cut);
+        Result.CharacterSet = LegacyEncoding;
     }
     qsizetype Undecodable = 0;
     Result.Text = DecodeText(Bytes, Result.CharacterSet, &Undecodable);
+    // Most files read whole in the locale's set: only the others are read once more.
+    if (Result.Encoding == TTextEncoding::Legacy && Reading != TLegacyReading::AsGiven &&
+        Undecodable > 0) {
+        Result.CharacterSet = DetectLegacyEncoding(
+            Bytes, LegacyEncoding,
+            Reading == TLegacyReading::Detected ? TBytesEnd::Whole : TBytesEnd::Cut);
+        if (Result.CharacterSet != LegacyEncoding)
+            Result.Text = DecodeText(Bytes, Result.CharacterSet, &Undecodable);
+    }
     Result.Lossy = Undecodable > 0;
     const qsizetype Nul = Result.Text.indexOf(QChar(0));
     if (Nul >= 0)
